@@ -1,0 +1,20 @@
+#include "data/collections/Enumerations.h"
+
+#include "data/collections/CEmptyEnum.h"
+
+namespace tavo {
+
+P<IEnum> makeEmptyEnum() {
+    return createObject<CEmptyEnum>();
+}
+
+P<IString> nextString(const P<IConstEnum>& elements) {
+    // A string is immutable, so dropping the const gives nothing away.
+    return const_cast<IString*>(dynamic_cast<const IString*>(elements->nextConstElement().get()));
+}
+
+P<IString> nextString(const P<IEnum>& elements) {
+    return dynamic_cast<IString*>(elements->nextElement().get());
+}
+
+} // namespace tavo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "data/uri/URIErrors.h"
+
+// What streams throw. These texts are never localised.
+namespace tavo {
+
+// The base to catch; only its subclasses are thrown.
+class CStreamError : public CURIError {
+public:
+    explicit CStreamError(const String& description, const IURI* uri = nullptr) : CURIError(description, uri) {}
+};
+
+class CStreamClosedError : public CStreamError {
+public:
+    CStreamClosedError() : CStreamError("The stream has been closed.") {}
+};
+
+class CEndOfStreamError : public CStreamError {
+public:
+    explicit CEndOfStreamError(const IURI* uri = nullptr)
+        : CStreamError(uri ? "Unexpected end of data stream (uri: '" + uri->toString() + "')."
+                           : String("Unexpected end of data stream."),
+                       uri) {}
+};
+
+} // namespace tavo
