@@ -5,10 +5,10 @@ add_subdirectory(/usr/src/googletest googletest EXCLUDE_FROM_ALL SYSTEM)
 set(TEST_SCRATCH ${PROJECT_BINARY_DIR}/scratch)
 file(MAKE_DIRECTORY ${TEST_SCRATCH})
 
-# add_wine_test(NAME COMMAND...): a test that fails when it takes so long that it must be hanging.
+# add_wine_test(NAME COMMAND...). scripts/run-test-program ends a program that hangs; this limit is behind its own.
 function(add_wine_test name)
     add_test(NAME ${name} COMMAND ${ARGN} WORKING_DIRECTORY ${TEST_SCRATCH})
-    set_tests_properties(${name} PROPERTIES TIMEOUT 300)
+    set_tests_properties(${name} PROPERTIES TIMEOUT 330)
 endfunction()
 
 # add_test_program(FOLDER [LINK library...] [NEEDS target...])

@@ -21,6 +21,9 @@ P<IMutex>& getGlobalCreationMutex();
 // The registry and its holders are constants in static storage, with no constructor or destructor to run. It therefore
 // answers before the module's static initialisers have run, and during and after its own teardown, when it makes a
 // singleton anew.
+//
+// At exit a DLL's singletons go after the program's, when a 32-bit program has already withdrawn its unwind tables. The
+// destructor of a host's object that such a singleton holds must therefore not throw, even to catch it itself.
 class CGlobalObjFactory {
 public:
     // The place of one singleton. Its address is the singleton's key.

@@ -25,12 +25,6 @@ int hexValue(CodePoint digit) {
     throw CParseError("Error parsing hex data.");
 }
 
-// -1 outside the alphabet.
-int base64Value(char digit) {
-    const size_t index = kBase64Digits.find(digit);
-    return index == std::string_view::npos ? -1 : static_cast<int>(index);
-}
-
 // Leaves the characters that `count` bytes do not reach, which are the padding.
 void encodeGroup(const uint8_t* bytes, int count, char* chars) {
     uint32_t bits = 0;
@@ -79,6 +73,11 @@ String bytesToHex(const uint8_t* bytes, int count) {
         text += kHexDigits[bytes[i] & 0x0F];
     }
     return toCPString(text);
+}
+
+int base64Value(char digit) {
+    const size_t index = kBase64Digits.find(digit);
+    return index == std::string_view::npos ? -1 : static_cast<int>(index);
 }
 
 String encodeBase64(const uint8_t* data, int length) {

@@ -14,6 +14,8 @@ void hexToBytes(const String& hex, IMemoryBlock* block, int offset);
 // In lower case.
 String bytesToHex(const uint8_t* bytes, int count);
 
+// From 0 to 63, or -1 outside the alphabet.
+int base64Value(char digit);
 // As in RFC 4648: padded, without line breaks.
 String encodeBase64(const uint8_t* data, int length);
 // Reads whole groups of four characters. Malformed text gives wrong bytes, never an error. `manager` may be null.
