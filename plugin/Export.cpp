@@ -1,0 +1,11 @@
+#include <type_traits>
+
+#include "plugin/CPlugin.h"
+
+using namespace zel2;
+
+extern "C" __declspec(dllexport) P<common::IZELPlugin> zel2_pluginCreate(common::IPluginHost* host) {
+    return createObject<ffmpeg::CPlugin>(host);
+}
+
+static_assert(std::is_same_v<decltype(&zel2_pluginCreate), common::PluginEntryPoint>);
