@@ -2,8 +2,10 @@
 
 #include "plugin/CTavoToZelLog.h"
 #include "plugin/OptionRecord.h"
+#include "plugin/encoder/CFFmpegFormat.h"
 #include "plugin/ffmpeg/FFmpegLog.h"
 #include "plugin/ffmpeg/OutputFormats.h"
+#include "plugin/muxer/CFFmpegMuxer.h"
 #include "plugin/source/CFFmpegVideo.h"
 
 namespace zel2::ffmpeg {
@@ -50,12 +52,18 @@ P<ISource> CPlugin::createSource(const IURI* uri, unsigned flags, unsigned, cons
     return source;
 }
 
-P<IFormat> CPlugin::createFormat(const IURI*, unsigned, unsigned, const FormatOptions*) {
-    throw CMethodNotImplementedError("IZELPlugin::createFormat", nullptr, &typeid(CPlugin));
+P<IFormat> CPlugin::createFormat(const IURI* uri, unsigned flags, unsigned, const FormatOptions* options) {
+    if (!(flags & (kWriteVideo | kWriteAudio)))
+        return nullptr;
+    const auto format = createObject<CFFmpegFormat>(host_, getName(), uri, copyOptionRecord(options));
+    if (flags == kWriteAudio)
+        format->setStreamKind(StreamKind::Audio);
+    return format;
 }
 
-P<IMuxer> CPlugin::createMuxer(const IURI*, const MuxerOptions*) {
-    throw CMethodNotImplementedError("IZELPlugin::createMuxer", nullptr, &typeid(CPlugin));
+// The options hold nothing but their size.
+P<IMuxer> CPlugin::createMuxer(const IURI* uri, const MuxerOptions*) {
+    return createObject<CFFmpegMuxer>(host_, uri);
 }
 
 } // namespace zel2::ffmpeg

@@ -8,5 +8,10 @@ namespace zel2::host {
 
 void info(std::span<const std::string> words);
 void decode(std::span<const std::string> words);
+void encode(std::span<const std::string> words);
+void mux(std::span<const std::string> words);
+
+// What runs without a command.
+void demo();
 
 } // namespace zel2::host

@@ -1,5 +1,3 @@
-#include <tuple>
-
 #include "Arguments.h"
 #include "Commands.h"
 #include "Console.h"
@@ -71,15 +69,6 @@ private:
     std::optional<CRawFile> audio_;
     CProgress progress_;
 };
-
-SourceOptions getSourceOptions(const CArguments& arguments) {
-    SourceOptions options = kDefaultSourceOptions;
-    options.nSampleRate = arguments.getPositive("--rate", options.nSampleRate);
-    options.nChannels = arguments.getPositive("--channels", options.nChannels);
-    options.nBytesPerSample = arguments.getPositive("--bytes", options.nBytesPerSample);
-    std::tie(options.nMaxWidth, options.nMaxHeight) = arguments.getSize("--max");
-    return options;
-}
 
 void copyAll(CSourceReader& reader, CItemWriter& writer) {
     while (const CSourceReader::Item item = reader.read())

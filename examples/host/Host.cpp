@@ -2,7 +2,8 @@
 
 #include <windows.h>
 
-#include "Arguments.h"
+#include <tuple>
+
 #include "Console.h"
 #include "core/error/Win32Error.h"
 #include "data/uri/IPathes.h"
@@ -66,6 +67,15 @@ P<IURI> uriFromArgument(const std::string& path) {
         throw CUsageError("\"" + path + "\" is not a valid path");
     full.resize(length);
     return uriFromPath(String::fromWide(full));
+}
+
+SourceOptions getSourceOptions(const CArguments& arguments) {
+    SourceOptions options = kDefaultSourceOptions;
+    options.nSampleRate = arguments.getPositive("--rate", options.nSampleRate);
+    options.nChannels = arguments.getPositive("--channels", options.nChannels);
+    options.nBytesPerSample = arguments.getPositive("--bytes", options.nBytesPerSample);
+    std::tie(options.nMaxWidth, options.nMaxHeight) = arguments.getSize("--max");
+    return options;
 }
 
 } // namespace zel2::host

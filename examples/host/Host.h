@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Arguments.h"
 #include "plugin/api/IZELPlugin.h"
 
 // All that it takes to host the plug-in.
@@ -18,5 +19,8 @@ P<IZELPlugin> loadPlugin(Threading threading = Threading::Off);
 
 // From a path in UTF-8, as the user's shell understands it.
 P<IURI> uriFromArgument(const std::string& path);
+
+// The defaults, changed by --rate, --channels, --bytes and --max.
+SourceOptions getSourceOptions(const CArguments& arguments);
 
 } // namespace zel2::host

@@ -47,6 +47,11 @@ protected:
 
     void makeFilm() { ffmpeg(folder, kPictures + kSound + "-c:v mpeg4 -c:a pcm_s16le film.mov"); }
 
+    // A line for each stream.
+    std::string probe(const std::string& file, const std::string& entries) {
+        return ffprobe(folder, "-count_frames -of csv=p=0 -show_entries stream=" + entries + " " + file);
+    }
+
     ScratchFolder folder;
 };
 
@@ -108,10 +113,57 @@ TEST_F(HostTest, TheAC3StandInKeepsEachChannelInItsPlace) {
                                    [](int ours, int theirs) { return std::abs(ours - theirs) <= 1; }));
 }
 
+TEST_F(HostTest, EncodeKeepsTheLookShapeAndRateOfOddPictures) {
+    ffmpeg(folder, "-f lavfi -i testsrc=s=321x241:r=30000/1001:d=1,format=yuv444p,setsar=10/11 -qp 0 in.mp4");
+    for (const std::string options : {"", " --two-pass"}) {
+        host("encode in.mp4 out.MOV" + options);
+
+        EXPECT_EQ(probe("out.MOV", "width,height,has_b_frames,sample_aspect_ratio,r_frame_rate,nb_read_frames"),
+                  "320,240,1,10:11,30000/1001,30\n");
+        const std::string report = runUnix(folder,
+                                           "ffmpeg -i out.MOV -i in.mp4 -f null - -lavfi "
+                                           "'[1]crop=320:240:0:0,format=yuv420p[in];[0][in]psnr' 2>&1");
+        EXPECT_GT(std::stod(report.substr(report.rfind("min:") + 4)), 30) << options;
+        EXPECT_EQ(runUnix(folder, "ls"), "in.mp4\nout.MOV\n");
+    }
+}
+
+TEST_F(HostTest, EncodeWritesSoundWhereTheExtensionAsksForIt) {
+    makeFilm();
+    host("encode film.mov a.wav");
+    EXPECT_TRUE(ffmpeg(folder, "-i a.wav -f s16le -") == ffmpeg(folder, "-i film.mov -f s16le -"));
+    host("encode film.mov a.mp2 --rate 22050 --channels 1 --bytes 4");
+    EXPECT_EQ(probe("a.mp2", "codec_name,sample_rate,channels"), "mp2,22050,1\n");
+    host("encode film.mov a.wmaffmpeg --bitrate 64000");
+    EXPECT_EQ(probe("a.wmaffmpeg", "codec_name,bit_rate"), "wmav2,64000\n");
+
+    ffmpeg(folder, kPictures + "silent.mp4");
+    host("encode silent.mp4 a.wav");
+    EXPECT_EQ(probe("a.wav", "duration"), "2.000000\n");
+}
+
+TEST_F(HostTest, MuxJoinsItsInputsInOrder) {
+    ffmpeg(folder, kPictures + "-c:v mpeg4 v.avi");
+    ffmpeg(folder, kSound + "a.mp2");
+
+    EXPECT_EQ(host("mux out.mkv v.avi a.mp2"), "muxed up to 1.960000\n");
+    EXPECT_EQ(probe("out.mkv", "codec_name,nb_read_frames"), "mpeg4,50\nmp2,84\n");
+}
+
+TEST_F(HostTest, TheDemoLeavesOnlyTheFilmThatItNames) {
+    EXPECT_THAT(host(""), HasSubstr(" ./zel2-demo.mp4\n"));
+    EXPECT_EQ(runUnix(folder, "ls"), "zel2-demo.mp4\n");
+    EXPECT_THAT(linesOf(probe("zel2-demo.mp4", "codec_name,duration")),
+                ElementsAre("mpeg4,4.000000", StartsWith("aac,4.0")));
+}
+
 TEST_F(HostTest, FailuresAreExplainedAndDestroyNothing) {
     makeFilm();
     const std::string film = folder.read("film.mov");
     folder.write("text", "no film");
+    folder.write("kept.mp4.twopasslog", "the user's");
+    folder.write("kept.wav", "the user's");
+    runUnix(folder, "ln film.mov link.mov");
     const std::pair<const char*, const char*> cases[] = {
         {"play film.mov", "unknown command \"play\""},
         {"decode film.mov --video", "--video needs a value"},
@@ -119,6 +171,15 @@ TEST_F(HostTest, FailuresAreExplainedAndDestroyNothing) {
         {"info é.mp4", "é.mp4' was not found"},
         {"decode text --video film.mov", "avformat_open_input failed"},
         {"decode film.mov --video film.mov", "cannot write film.mov"},
+        {"encode film.mov ./film.mov --two-pass", "it is an input"},
+        {"encode film.mov link.mov", "it is an input"},
+        {"encode film.mov text", "names no format"},
+        {"encode film.mov kept.mp4 --two-pass", "cannot create kept.mp4.twopasslog"},
+        {"encode text film.mov", "avformat_open_input failed"},
+        {"encode film.mov kept.wav --channels 7", "no suitable ChannelConversion"},
+        {"mux film.mov link.mov", "it is an input"},
+        {"mux text film.mov", "names no format"},
+        {"mux film.mov missing.m4a", "was not found"},
         {"info film.mov >/dev/full", "cannot write to the standard output"},
     };
     for (const auto& [arguments, message] : cases) {
@@ -128,6 +189,9 @@ TEST_F(HostTest, FailuresAreExplainedAndDestroyNothing) {
         EXPECT_THAT(result.errors, HasSubstr(message));
     }
     EXPECT_TRUE(folder.read("film.mov") == film);
+    EXPECT_EQ(folder.read("text"), "no film");
+    EXPECT_EQ(folder.read("kept.wav"), "the user's");
+    EXPECT_EQ(folder.read("kept.mp4.twopasslog"), "the user's");
 }
 
 } // namespace
