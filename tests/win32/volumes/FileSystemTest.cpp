@@ -1,0 +1,133 @@
+#include <type_traits>
+
+#include "data/collections/Enumerations.h"
+#include "data/filesystem/IFileProgressListener.h"
+#include "data/uri/CURI.h"
+#include "tests/support/Matchers.h"
+#include "win32/files/CFileSystem.h"
+#include "win32/files/VolumeIDs.h"
+
+namespace tavo::win32 {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+
+std::vector<String> readStrings(const P<IConstEnum>& strings) {
+    std::vector<String> result;
+    while (strings->hasMoreElements())
+        result.push_back(nextString(strings));
+    return result;
+}
+
+std::vector<String> withPrefix(const P<IConstEnum>& names) {
+    std::vector<String> ids;
+    for (const String& name : readStrings(names))
+        ids.push_back("osfs:" + name);
+    return ids;
+}
+
+// The progress of a copy into a folder reaches whoever takes the progress of one copy.
+static_assert(std::is_base_of_v<IProgressListener, IFileProgressListener>);
+
+class FileSystemTest : public testing::Test {
+protected:
+    const P<CFileSystem> fileSystem = createObject<CFileSystem>();
+};
+
+TEST_F(FileSystemTest, ItServesFileAndShellURIs) {
+    const std::tuple<const char*, bool, bool> cases[] = {
+        // URI, supported, not a file
+        {"FILE:///C:/x", true, false},  {"file://server/share/x", true, false},
+        {"SHELLID:/", true, true},      {"shellid:/14001f50e04fd020ea3a6910a2d808002b30309d", true, true},
+        {"http://host/x", false, true}, {"osfs:C:/", false, true},
+        {"relative/x", false, true},
+    };
+    for (const auto& [text, supported, nonFile] : cases) {
+        const P<IURI> uri = makeURIFromString(text);
+        EXPECT_EQ(fileSystem->isSupportedURI(uri.get()), supported) << text;
+        EXPECT_EQ(fileSystem->isNonFileURI(uri.get()), nonFile) << text;
+    }
+}
+
+TEST_F(FileSystemTest, VolumeIDsBeginWithTheirPrefixInItsCase) {
+    const std::pair<String, bool> cases[] = {
+        {R"(osfs:C:\)", true},
+        {R"(osfs:\\?\Volume{00000000-0000-0000-0000-000000000043}\)", true},
+        {"osfs:", true},
+        {R"(OSFS:C:\)", false},
+        {R"( osfs:C:\)", false},
+        {"osf", false},
+        {"", false},
+        {nullString, false},
+    };
+    for (const auto& [text, isID] : cases)
+        EXPECT_EQ(fileSystem->isVolumeID(text), isID) << text.toStdString();
+}
+
+TEST_F(FileSystemTest, TheVolumeIDsAreThoseOfTheVolumeNames) {
+    const std::vector<String> ids = readStrings(fileSystem->getVolumeIDs(nullString));
+    EXPECT_THAT(ids, ElementsAreArray(withPrefix(CVolumeManager().getVolumeNames())));
+    EXPECT_THAT(ids, Not(IsEmpty()));
+    EXPECT_THAT(readStrings(fileSystem->getVolumeIDs("file")), ElementsAreArray(ids));
+    for (const char* other : {"registry", "FILE", "", "shellid"})
+        EXPECT_THAT(readStrings(fileSystem->getVolumeIDs(other)), IsEmpty()) << other;
+}
+
+TEST_F(FileSystemTest, WithoutVolumeNamesTheVolumeIDsAreTheDrives) {
+    VolumeFunctions withoutSearch = VolumeFunctions::lookUp();
+    withoutSearch.findNextVolume = nullptr;
+    const std::vector<String> drives = withPrefix(CVolumeManager().getLogicalDrives());
+    EXPECT_THAT(drives, Contains(String(R"(osfs:C:\)")));
+    for (const VolumeFunctions& functions : {VolumeFunctions{}, withoutSearch}) {
+        EXPECT_THAT(readStrings(listVolumeIDs(CVolumeManager(functions), nullString)), ElementsAreArray(drives));
+        EXPECT_THAT(readStrings(listVolumeIDs(CVolumeManager(functions), "registry")), IsEmpty());
+    }
+}
+
+TEST_F(FileSystemTest, TheReservedSlotAnswersNull) {
+    EXPECT_FALSE(fileSystem->reservedSlot16(nullptr));
+    EXPECT_FALSE(fileSystem->reservedSlot16(fileSystem.get()));
+    EXPECT_FALSE(fileSystem->reservedSlot16(makeURIFromString("file:///C:/").get()));
+}
+
+// Until their work is done, the other operations say so.
+TEST_F(FileSystemTest, OperationsStillToComeThrowMethodNotImplemented) {
+    const P<IURI> file = makeURIFromString("file:///C:/x.txt");
+    const P<IURI> folder = makeURIFromString("file:///C:/folder/");
+    IFileSystem& system = *fileSystem;
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"getVolume", [&] { system.getVolume(file.get()); }},
+        {"getVolumeByID", [&] { system.getVolumeByID(R"(osfs:C:\)"); }},
+        {"addVolumeListener", [&] { system.addVolumeListener(nullptr); }},
+        {"addOwnedVolumeListener", [&] { system.addOwnedVolumeListener(nullptr); }},
+        {"removeVolumeListener", [&] { system.removeVolumeListener(nullptr); }},
+        {"getFreeSpace", [&] { system.getFreeSpace(file.get()); }},
+        {"getRootFolders", [&] { system.getRootFolders(); }},
+        {"getPathHierarchy", [&] { system.getPathHierarchy(file.get()); }},
+        {"getFolderCursor", [&] { system.getFolderCursor(folder.get(), nullString); }},
+        {"getShellFolderCursor", [&] { system.getShellFolderCursor(folder.get()); }},
+        {"getFileObject", [&] { system.getFileObject(file.get()); }},
+        {"getDefaultIcon", [&] { system.getDefaultIcon(); }},
+        {"getFileInformation", [&] { system.getFileInformation(file.get()); }},
+        {"copyFile", [&] { system.copyFile(file.get(), file.get(), false, nullptr); }},
+        {"deleteFile", [&] { system.deleteFile(file.get(), false); }},
+        {"deleteFolder", [&] { system.deleteFolder(folder.get(), true); }},
+        {"deleteFolderRecursive", [&] { system.deleteFolderRecursive(folder.get(), false); }},
+        {"createFolder", [&] { system.createFolder(folder.get(), false); }},
+    };
+    for (const auto& [name, operation] : operations) {
+        EXPECT_THAT(operation,
+                    throwsError<CMethodNotImplementedError>(HasSubstr(std::string("): CFileSystem::") + name + ".")))
+            << name;
+    }
+    // The interface's own copy, which a file system without one inherits.
+    EXPECT_THAT([&] { system.IFileSystem::copyFile(file.get(), file.get(), true, nullptr); },
+                throwsError<CMethodNotImplementedError>(HasSubstr("): IFileSystem::copyFile.")));
+}
+
+} // namespace
+} // namespace tavo::win32

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/filesystem/IFileSystem.h"
+#include "win32/files/CVolumeManager.h"
+
+namespace tavo::win32 {
+
+// The file system of Windows: it serves "file" and "shellid" URIs and the volumes whose ids begin with "osfs:". Make
+// it with createObject(); any thread may call it.
+class CFileSystem : public CObject, public virtual IFileSystem {
+public:
+    CFileSystem() = default;
+    CFileSystem(const CFileSystem&) = delete;
+    CFileSystem& operator=(const CFileSystem&) = delete;
+
+    bool isSupportedURI(const IURI* uri) const override;
+    bool isVolumeID(const String& id) const override;
+    P<IFileSystemVolume> getVolume(const IURI* uri) override;
+    P<IFileSystemVolume> getVolumeByID(const String& id) override;
+    P<IConstEnum> getVolumeIDs(const String& scheme) override;
+    void addVolumeListener(IFileSystemVolumeListener* listener) override;
+    void addOwnedVolumeListener(IFileSystemVolumeListener* listener) override;
+    void removeVolumeListener(IFileSystemVolumeListener* listener) override;
+    int64_t getFreeSpace(const IURI* uri) override;
+    P<IConstEnum> getRootFolders() override;
+    P<IConstEnum> getPathHierarchy(const IURI* uri) override;
+    P<IFileObjectCursor> getFolderCursor(const IURI* uri, const String& pattern) override;
+    P<IFileObjectCursor> getShellFolderCursor(const IURI* uri) override;
+    bool isNonFileURI(const IURI* uri) const override;
+    P<IFileObject> getFileObject(const IURI* uri) override;
+    P<IURI> getDefaultIcon() override;
+    P<IBase> reservedSlot16(IBase* argument) override;
+    P<IFileInformation> getFileInformation(const IURI* uri) override;
+    void copyFile(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress) override;
+    bool deleteFile(const IURI* uri, bool undoable) override;
+    bool deleteFolder(const IURI* uri, bool undoable) override;
+    bool deleteFolderRecursive(const IURI* uri, bool undoable) override;
+    bool createFolder(const IURI* uri, bool failIfExists) override;
+
+private:
+    [[noreturn]] void throwNotImplemented(const char* method) const;
+
+    CVolumeManager volumeManager_;
+};
+
+} // namespace tavo::win32
