@@ -101,7 +101,8 @@ CVolumeManager::CVolumeManager(const VolumeFunctions& functions) : functions_(fu
 P<IConstEnum> CVolumeManager::getLogicalDrives() const {
     std::vector<wchar_t> buffer(kDriveListLength);
     DWORD length = 0;
-    // The length is that of the list without its last zero, or the buffer's that the list would need.
+    // Windows answers the length of the list without its last zero, or, when the buffer is too small, the length
+    // that the list needs.
     while ((length = GetLogicalDriveStringsW(buffer.size(), buffer.data())) > buffer.size())
         buffer.resize(length + 1);
     if (length == 0)
