@@ -7,6 +7,9 @@ namespace tavo::win32 {
 
 // The file system of Windows: it serves "file" and "shellid" URIs and the volumes whose ids begin with "osfs:". Make
 // it with createObject(); any thread may call it.
+//
+// Its operations live in a file per topic: CFileSystemVolumes, -Notifications, -Objects (cursors and file
+// information), -Shell, -Icons and -Operations (the changes to the disk).
 class CFileSystem : public CObject, public virtual IFileSystem {
 public:
     CFileSystem() = default;
