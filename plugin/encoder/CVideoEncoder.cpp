@@ -14,6 +14,8 @@ namespace zel2::ffmpeg {
 
 using namespace common;
 
+constexpr uint8_t kNeutralChroma = 128;
+
 CVideoEncoder::CVideoEncoder(const Target& target, const FormatOptions& options, const IURI* uri) : CEncoder(target) {
     applyVideoOptions(context(), options);
     if (options.nTwoPass == FormatOptions::kFirstPass) {
@@ -59,8 +61,16 @@ void CVideoEncoder::copyPlane(IZELPicture& picture, int plane, int framePlane) {
     const P<IMemoryBlock> block = picture.getImagePlane(plane, 0, 0, frame_->width, frame_->height);
     if (!block || block->getSize() < width * rows)
         throw CZELError("CFFmpegFormat: the image lacks some of its pixels");
-    av_image_copy_plane(frame_->data[framePlane], frame_->linesize[framePlane],
-                        static_cast<const uint8_t*>(block->getConstData()), width, width, rows);
+    uint8_t* const data = frame_->data[framePlane];
+    const int stride = frame_->linesize[framePlane];
+    av_image_copy_plane(data, stride, static_cast<const uint8_t*>(block->getConstData()), width, width, rows);
+    // Of an odd height the picture has a row of colour fewer than the frame, which repeats its last.
+    for (int row = rows; row < (frame_->height + subsampling - 1) / subsampling; ++row) {
+        if (row > 0)
+            std::memcpy(data + row * stride, data + (row - 1) * stride, width);
+        else
+            std::memset(data, kNeutralChroma, width);
+    }
 }
 
 void CVideoEncoder::deliver(AVPacket& packet) {

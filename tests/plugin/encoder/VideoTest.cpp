@@ -80,6 +80,23 @@ TEST_F(VideoEncoding, TheFileHasTheTimesTheShapeAndThePictureTypesAskedFor) {
     EXPECT_FALSE(folder.exists("a.mp4.twopasslog"));
 }
 
+// A YV12 picture of odd height has a row of colour fewer than the encoder takes.
+TEST_F(VideoEncoding, AnOddHeightStillColoursTheLastRow) {
+    const FormatOptions options = with(&FormatOptions::nHeight, 75);
+    const int luma = options.nWidth * options.nHeight;
+    std::string picture(luma, '\x80');
+    picture.append(luma / 2, '\x30');
+    const P<IFormat> format = open("a.avi", options);
+    for (int i = 0; i < 3; ++i)
+        writePicture(format, picture, options);
+    format->close();
+
+    const std::string decoded = tavo::ffmpeg(folder, "-i a.avi -frames:v 1 -f rawvideo -pix_fmt yuv420p -");
+    ASSERT_EQ(decoded.size(), luma + 2 * 50u * 38);
+    for (size_t at = luma; at < decoded.size(); ++at)
+        ASSERT_NEAR(static_cast<uint8_t>(decoded[at]), 0x30, 2) << "colour sample " << at - luma;
+}
+
 TEST_F(VideoEncoding, TwoPassesLandNearTheRate) {
     constexpr int kCount = 101;
     // With a variable rate, or stuffing would meet it whatever the log says.

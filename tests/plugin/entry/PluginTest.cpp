@@ -70,6 +70,8 @@ TEST_F(Plugin, ListsExtensionsByFlagsAndTheCurrentMask) {
 }
 
 TEST_F(Plugin, SourceTakesItsOptionsAndOutlivesThePlugin) {
+    for (const auto& [channels, mask] : {std::pair(1, 0x4), {2, 0x3}, {4, 0}, {5, 0x1F}, {6, 0x3F}})
+        EXPECT_EQ(createSource("absent.wav", kReadAudio, {.nChannels = channels}).audio->getChannelMask(), mask);
     const TestSource source =
         createSource("absent.wav", kReadAudio, {.nSampleRate = 8000, .nChannels = 6, .nBytesPerSample = 3});
     plugin = nullptr;
