@@ -24,6 +24,8 @@ struct DateTime {
     std::int32_t utcOffsetMinutes = 0;
     std::int64_t zoneOffset = 0;    // µs: the zone's standard offset from UTC, in local records
     std::int64_t appliedOffset = 0; // µs actually added to UTC to give this local time, in local records
+
+    friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
 // The clock, the calendar and the time zone of the machine. No operation throws, and any thread may call any.
