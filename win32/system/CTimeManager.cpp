@@ -202,6 +202,9 @@ std::int64_t CTimeManager::getTimeZoneOffset() const {
 }
 
 std::int64_t CTimeManager::getUTCOffsetAt(Time utc) const {
+    // Outside the dates of Windows there is no offset, and rounding down could overflow.
+    if (!timeToSystemTime(utc))
+        return 0;
     // Whole milliseconds, which the zone functions keep unchanged.
     const Time instant = floorToMillisecond(utc);
     return utcToLocalTime(instant) - instant;

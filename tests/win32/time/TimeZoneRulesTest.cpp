@@ -88,6 +88,10 @@ const SuppliedZone kSuppliedZones[] = {
     {"Asia/Kolkata", makeZone(-330, {}, {})},
 };
 
+void PrintTo(const SuppliedZone& zone, std::ostream* out) {
+    *out << zone.tzdataName;
+}
+
 class SuppliedZoneTest : public testing::TestWithParam<SuppliedZone> {};
 
 INSTANTIATE_TEST_SUITE_P(TimeZoneRules, SuppliedZoneTest, testing::ValuesIn(kSuppliedZones),

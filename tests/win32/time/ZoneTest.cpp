@@ -51,6 +51,10 @@ const Variant kVariants[] = {
     {"Windows 98, with neither zone function", {false, 4, 10}, false, false},
 };
 
+void PrintTo(const Variant& variant, std::ostream* out) {
+    *out << variant.name;
+}
+
 class ZoneTest : public testing::TestWithParam<Variant> {
 protected:
     P<ITimeManager> times = createObject<CTimeManager>(GetParam().version);
@@ -102,8 +106,7 @@ TEST_P(ZoneTest, LocalTimesOutsideTheChangesGiveTheirInstant) {
         EXPECT_EQ(back, inZone(reading, facts.standardOffset));
 
         const DateTime utc = times->timeToUTCDateTime(reading.time);
-        EXPECT_EQ(times->localToUTCDateTime(reading.local),
-                  GetParam().convertsToUTC ? toSeconds(utc) : reading.local);
+        EXPECT_EQ(times->localToUTCDateTime(reading.local), GetParam().convertsToUTC ? toSeconds(utc) : reading.local);
     }
     EXPECT_GT(tested, 100);
 }
