@@ -26,7 +26,7 @@ std::optional<TIME_ZONE_INFORMATION> getCurrentZone() {
     return zone;
 }
 
-// Windows would take some dates that do not exist, such as 29 February 2021, for the next that does.
+// Wine takes some dates that do not exist, such as 29 February 2021, for the next one that does.
 bool isValid(const DateTime& record) {
     using namespace std::chrono;
     constexpr int kFirstYear = 1601, kLastYear = 30827, kMonths = 12;

@@ -161,13 +161,13 @@ TEST_F(TimeValueTest, TheClockAgreesWithLinux) {
     const Time before = times->getCurrentTime();
     const std::int64_t millis = times->getCurrentTimeMillis();
     const DateTime utc = times->getUTCDateTime();
-    const Time linux = (std::stoll(runUnix(folder, "date +%s")) + kUnixEpochSeconds) * kMicrosecondsPerSecond;
+    const Time unixNow = (std::stoll(runUnix(folder, "date +%s")) + kUnixEpochSeconds) * kMicrosecondsPerSecond;
     const Time after = times->getCurrentTime();
 
     EXPECT_LE(before / 1000, millis);
     EXPECT_LE(millis, after / 1000);
-    EXPECT_LE(before - kMicrosecondsPerSecond, linux);
-    EXPECT_LE(linux, after);
+    EXPECT_LE(before - kMicrosecondsPerSecond, unixNow);
+    EXPECT_LE(unixNow, after);
 
     EXPECT_EQ(utc.millisecond, 0);
     EXPECT_EQ(utc.utcOffsetMinutes, 0);
