@@ -22,7 +22,7 @@ CDispatchScope::~CDispatchScope() {
         try {
             std::rethrow_exception(std::exchange(pending_, nullptr));
         } catch (...) {
-            reportLostException(L"A window procedure threw during an unwinding");
+            reportLostException(L"A window procedure threw, and the dispatch ended before it could pass that on");
         }
     }
 }
@@ -37,10 +37,12 @@ bool CDispatchScope::isActive() noexcept {
 }
 
 void CDispatchScope::keepCurrentException() noexcept {
-    if (innermost && !innermost->pending_)
-        innermost->pending_ = std::current_exception();
-    else
+    if (!innermost)
         reportLostException(L"A window procedure threw outside the library's message loop");
+    else if (innermost->pending_)
+        reportLostException(L"A window procedure threw again before the first exception was passed on");
+    else
+        innermost->pending_ = std::current_exception();
 }
 
 void dispatchRethrowing(const MSG& message) {
