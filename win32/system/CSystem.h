@@ -176,7 +176,6 @@ private:
 
     const P<IPathes> pathes_;
     const P<IMutex> lock_;
-    bool messageWindowEnabled_ = true;
     P<CMessageWindow> messageWindow_;
     P<CWindowTimer> windowTimer_;
     TFrailArray<IWin32SystemMessageHandler> messageHandlers_;
