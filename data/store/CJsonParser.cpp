@@ -36,7 +36,7 @@ int hexValue(wchar_t unit) {
     return -1;
 }
 
-// A number as it was written, without its sign.
+// A number as it was written.
 struct NumberText {
     bool negative = false;
     std::string integerDigits;
@@ -45,7 +45,7 @@ struct NumberText {
     int exponent = 0;
 };
 
-// The number, when it is whole, or close enough to whole, and fits.
+// The number, when its fraction is small enough to drop and the whole number that is left is exact and fits.
 bool toInteger(const NumberText& number, int64_t& result) {
     if (number.exponent > 1)
         return false;

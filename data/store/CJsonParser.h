@@ -52,8 +52,9 @@ private:
 
 // Turns JSON text into variants. It skips whatever precedes the first "{" or "[" and never reads beyond the value
 // that begins there, and it is lenient in places (null in any case, a lone "-" for 0, numbers such as 012 read up to
-// the first digit). A number becomes a CVariantInt64 when it is whole, or within 0.00001 of whole with an exponent of
-// at most one digit, and fits 64 bits; else a CVariantDouble. Nesting deeper than kMaxDepth throws.
+// the first digit). A number becomes a CVariantInt64 when its fraction is below 0.00001, its exponent is -1, 0 or 1,
+// and the whole number that results is exact and fits 64 bits: 5.000001 gives 5, 5e1 50, but 5e-1 gives the double
+// 0.5. Any other number becomes the nearest CVariantDouble. Nesting deeper than kMaxDepth throws.
 //
 // Every failure throws, CJsonParserError or CParseError, and leaves no tree behind. One parse at a time.
 class CJsonParser : public CParserBase {
