@@ -5,10 +5,12 @@
 // What streams throw. These texts are never localised.
 namespace tavo {
 
-// The base to catch; only its subclasses are thrown.
+// The base to catch; only its subclasses are thrown. The description stands as given: the URI's own text may hold
+// "%URI%".
 class CStreamError : public CURIError {
 public:
-    explicit CStreamError(const String& description, const IURI* uri = nullptr) : CURIError(description, uri) {}
+    explicit CStreamError(const String& description, const IURI* uri = nullptr)
+        : CURIError(description, nullString, uri) {}
 };
 
 class CStreamClosedError : public CStreamError {

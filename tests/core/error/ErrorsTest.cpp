@@ -1,4 +1,5 @@
 #include <array>
+#include <atomic>
 #include <latch>
 #include <thread>
 
@@ -179,6 +180,47 @@ TEST(Localizer, AsksItsTableThenTheFallbackThenGivesTheDefault) {
     EXPECT_EQ(lookUp("own"), "fallback");
     localizer->setFallbackLocalizer(nullptr);
     EXPECT_EQ(lookUp("own"), "default");
+}
+
+// Answers, and replaces itself while it does.
+class CLeavingLocalizer : public CObject, public virtual IStringLocalizer {
+public:
+    CLeavingLocalizer(IStringLocalizer& asker, bool& destroyed) : asker_(asker), destroyed_(destroyed) {}
+    ~CLeavingLocalizer() override { destroyed_ = true; }
+
+    void clear() override {}
+    void setFallbackLocalizer(IStringLocalizer*) override {}
+    void setLocalizedString(const String&, const String&) override {}
+    String getLocalizedString(const String&, const String&) const override {
+        asker_.setFallbackLocalizer(nullptr);
+        return destroyed_ ? "destroyed" : "alive";
+    }
+
+private:
+    IStringLocalizer& asker_;
+    bool& destroyed_;
+};
+
+TEST(Localizer, AFallbackMayBeReplacedWhileItOrAnotherThreadAsks) {
+    const auto localizer = createStringLocalizer();
+    bool destroyed = false;
+    localizer->setFallbackLocalizer(createObject<CLeavingLocalizer>(*localizer, destroyed).get());
+    EXPECT_EQ(localizer->getLocalizedString("key", "default"), "alive");
+    EXPECT_TRUE(destroyed);
+
+    std::atomic<bool> replacing = true;
+    std::jthread asker([&] {
+        while (replacing) {
+            const String text = localizer->getLocalizedString("key", "default");
+            EXPECT_TRUE(text == "fallback" || text == "default");
+        }
+    });
+    for (int i = 0; i < 20'000; ++i) {
+        const auto fallback = createStringLocalizer();
+        fallback->setLocalizedString("key", "fallback");
+        localizer->setFallbackLocalizer(fallback.get());
+    }
+    replacing = false;
 }
 
 TEST(Localizer, TranslatesAnErrorBeforeItsPlaceholdersAreFilled) {

@@ -93,6 +93,12 @@ TEST(EndOfStreamError, NamesItsURIAsTextAndKeepsACopy) {
     EXPECT_EQ(error.getDescription(), "Unexpected end of data stream (uri: 'file:///C:/a%20b.mp4').");
     EXPECT_NE(error.getURI().get(), uri.get());
     EXPECT_EQ(error.getURI()->toString(), uri->toString());
+
+    for (const char* text : {"s:/%URI%", "file:///C:/%URI%.mp4"}) {
+        const P<IURI> placeholder = createObject<CURI>(String(text));
+        EXPECT_EQ(CEndOfStreamError(placeholder.get()).getDescription(),
+                  "Unexpected end of data stream (uri: '" + String(text) + "').");
+    }
 }
 
 } // namespace
