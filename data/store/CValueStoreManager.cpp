@@ -4,6 +4,7 @@
 
 #include "core/error/Errors.h"
 #include "core/object/CGlobalObjFactory.h"
+#include "data/store/CJsonValueStore.h"
 #include "data/store/CXmlValueStore.h"
 
 namespace tavo {
@@ -46,6 +47,7 @@ P<IValueStoreManager> createValueStoreManager() {
     const P<IValueStoreManager> manager = createObject<CValueStoreManager>();
     manager->addFactory(createRegistryValueStoreFactory().get());
     manager->addFactory(createObject<CXmlValueStoreFactory>().get());
+    manager->addFactory(createObject<CJsonValueStoreFactory>().get());
     return manager;
 }
 

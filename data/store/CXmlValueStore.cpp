@@ -53,42 +53,18 @@ std::unique_ptr<TiXmlDocument> loadDocument(const IURI* uri) {
     document->Parse(buffer.data(), nullptr, TIXML_DEFAULT_ENCODING);
     if (document->Error())
         throw parseError(file.get(), document->ErrorRow());
+    // What TinyXML takes for markup it does not know: the start of a truncated file, or another kind of file, which
+    // must not pass for an empty store that the next change writes over it.
+    if (!document->FirstChildElement())
+        throw parseError(file.get(), 0);
     return document;
 }
 
-// TinyXML's printer passes "&#x" through as the start of a reference, so a text that holds it would come back changed,
-// or not parse at all. Its "&" is written as a reference of its own instead.
-void protectReferences(std::string& text) {
-    constexpr std::string_view kStart = "&#x";
-    constexpr std::string_view kEscaped = "&#x26;#x";
-    for (size_t at = text.find(kStart); at != std::string::npos; at = text.find(kStart, at + kEscaped.size()))
-        text.replace(at, kStart.size(), kEscaped);
-}
-
 std::string print(const TiXmlElement& root) {
-    const std::unique_ptr<TiXmlNode> copy(root.Clone());
-    std::vector<TiXmlNode*> pending{copy.get()};
-    while (!pending.empty()) {
-        TiXmlNode* node = pending.back();
-        pending.pop_back();
-        if (TiXmlElement* element = node->ToElement()) {
-            for (TiXmlAttribute* attribute = element->FirstAttribute(); attribute; attribute = attribute->Next()) {
-                std::string value = attribute->ValueStr();
-                protectReferences(value);
-                attribute->SetValue(value);
-            }
-        } else if (TiXmlText* text = node->ToText(); text && !text->CDATA()) {
-            std::string value = text->ValueStr();
-            protectReferences(value);
-            text->SetValue(value);
-        }
-        for (TiXmlNode* child = node->FirstChild(); child; child = child->NextSibling())
-            pending.push_back(child);
-    }
     TiXmlPrinter printer;
     printer.SetIndent("\t");
     printer.SetLineBreak("\n");
-    copy->Accept(&printer);
+    root.Accept(&printer);
     return kByteOrderMark + printer.Str();
 }
 
