@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "core/error/Errors.h"
 #include "core/error/IStringLocalizer.h"
@@ -19,6 +21,8 @@ namespace tavo::win32 {
 namespace {
 
 constexpr DWORD kReadWrite = KEY_READ | KEY_WRITE;
+// How deep Windows lets keys nest.
+constexpr int kMaxKeyDepth = 512;
 // Enough for any name that Windows allows, whatever RegQueryInfoKeyW answers.
 constexpr DWORD kMinNameLength = 2048;
 
@@ -317,10 +321,8 @@ P<IMemoryBlock> CRegistryValueStore::readForCopy(const String& name, uint32_t ty
     return block;
 }
 
-void CRegistryValueStore::assignTo(IValueStore* target) {
-    if (!target)
-        throw CInvalidArgError("target", "assignTo", this);
-    for (const P<IConstEnum> names = getValueNames(); names->hasMoreElements();) {
+void CRegistryValueStore::copyValues(IValueStore* target) const {
+    for (const P<IConstEnum> names = listNames(false); names->hasMoreElements();) {
         const String name = nextString(names);
         DWORD type = 0;
         const LSTATUS result =
@@ -362,16 +364,43 @@ void CRegistryValueStore::assignTo(IValueStore* target) {
             break;
         }
     }
-    for (const P<IConstEnum> names = getSubStoreNames(); names->hasMoreElements();) {
-        const String name = nextString(names);
-        const P<IValueStore> source = getSubStore(name, StoreMode::kRead);
+}
+
+void CRegistryValueStore::assignTo(IValueStore* target) {
+    if (!target)
+        throw CInvalidArgError("target", "assignTo", this);
+    // A sub key still to copy. The copy goes without recursion, and no deeper than Windows' keys nest: a target
+    // inside the source would grow as fast as the copy.
+    struct Pending {
+        PC<CRegistryValueStore> parent;
+        P<IValueStore> parentTarget;
+        String name;
+        int depth;
+    };
+    std::vector<Pending> pending;
+    const auto copyLevel = [&](const CRegistryValueStore& source, IValueStore* copy, int depth) {
+        source.copyValues(copy);
+        std::vector<Pending> children;
+        for (const P<IConstEnum> names = source.listNames(true); names->hasMoreElements();)
+            children.push_back({&source, copy, nextString(names), depth + 1});
+        // The first child is copied next, with all below it, as a recursion would.
+        std::move(children.rbegin(), children.rend(), std::back_inserter(pending));
+    };
+    copyLevel(*this, target, 0);
+    while (!pending.empty()) {
+        const Pending next = std::move(pending.back());
+        pending.pop_back();
+        const auto source = createObject<CRegistryValueStore>(next.parent->key_.get(), next.name, StoreMode::kRead);
         // Removed since it was listed: there is nothing left to copy.
-        if (!source)
+        if (!source->key_)
             continue;
-        const P<IValueStore> copy = target->getSubStore(name, StoreMode::kWrite);
+        if (next.depth > kMaxKeyDepth)
+            throw CError(String("CRegistryValueStore::assignTo went deeper than the registry allows at '") + next.name +
+                         "'");
+        const P<IValueStore> copy = next.parentTarget->getSubStore(next.name, StoreMode::kWrite);
         if (!copy)
-            throw CError(String("CRegistryValueStore::assignTo could not make the sub store '") + name + "'");
-        source->assignTo(copy.get());
+            throw CError(String("CRegistryValueStore::assignTo could not make the sub store '") + next.name + "'");
+        copyLevel(*source, copy.get(), next.depth);
     }
 }
 

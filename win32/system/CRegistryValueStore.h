@@ -76,6 +76,7 @@ private:
     P<IConstEnum> listNames(bool subKeys) const;
     // For assignTo: the value must be there.
     P<IMemoryBlock> readForCopy(const String& name, uint32_t type, uint32_t otherType) const;
+    void copyValues(IValueStore* target) const;
 
     RegistryKey key_;
 };
