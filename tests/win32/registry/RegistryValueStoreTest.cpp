@@ -159,6 +159,9 @@ TEST_F(RegistryValueStoreTest, TheWriteBitCreatesKeysAndAMissingKeyGivesDefaults
     EXPECT_EQ(getRaw(L"x", L"\\A\\B\\C").first, static_cast<DWORD>(REG_DWORD));
     EXPECT_FALSE(missing->hasValue("x")) << "a store never opens its key again";
     EXPECT_EQ(open("/A/B/C", StoreMode::kRead)->getInt("x", 0), 1);
+    const auto writer = open("/A/B/C", StoreMode::kWrite);
+    writer->setInt("y", 2);
+    EXPECT_THAT([&] { writer->getInt("x", 0); }, throwsError<CError>(HasSubstr("ccess"))) << "no right to read";
 
     const auto a = open("/A", StoreMode::kRead);
     EXPECT_FALSE(a->getSubStore("D", StoreMode::kRead));
