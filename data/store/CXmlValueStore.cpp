@@ -253,6 +253,12 @@ P<IValueStore> CXmlValueStore::getSubStore(const String& name, int mode) {
     if (!child) {
         if (!(mode & StoreMode::kWrite))
             return nullptr;
+        // A file that nests deeper would not be read back.
+        int depth = 1;
+        for (const TiXmlNode* node = &element(); node->Parent() && node->Parent()->ToElement(); node = node->Parent())
+            ++depth;
+        if (depth >= kMaxDepth)
+            throw CError(localize("tavo.CXmlValueStore.TooDeep", "XML value stores nest no deeper than 512 levels."));
         child = element().LinkEndChild(new TiXmlElement(keyToWrite(name, "getSubStore")))->ToElement();
         markModified();
         flush();

@@ -18,8 +18,9 @@ namespace tavo {
 //
 // A name is written with "__L__" before a leading "-" or digit and "__32__" for each space, and read back without them.
 // Setting a value or creating a sub store whose name the file could not hold throws CInvalidArgError first. A stored
-// number that does not parse throws CParseError from its getter. A sub store keeps its root alive; once its element has
-// been removed, or the root has read its file anew, it throws CInvalidObjectStateError.
+// number that does not parse throws CParseError from its getter. Sub stores nest no deeper than kMaxDepth, counting
+// the root as 1 (CError). A sub store keeps its root alive; once its element has been removed, or the root has read its
+// file anew, it throws CInvalidObjectStateError.
 class CXmlValueStore : public CObject, public virtual IValueStore {
 public:
     // Reads the file when it exists. Throws CParseError for a file that does not parse, or nests deeper than

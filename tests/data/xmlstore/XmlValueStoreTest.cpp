@@ -318,6 +318,19 @@ TEST(XmlValueStore, ASubStoreOfARemovedElementIsNoLongerUsable) {
     EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("d"));
 }
 
+TEST(XmlValueStore, SubStoresNestNoDeeperThanAFileIsRead) {
+    const ScratchFolder folder;
+    P<IValueStore> store = open(folder.uri("deep.xml"));
+    for (int depth = 1; depth < CXmlValueStore::kMaxDepth; ++depth)
+        store = store->getSubStore("a", StoreMode::kWrite);
+    EXPECT_THROW(store->getSubStore("a", StoreMode::kWrite), CError);
+    store->setInt("x", 1);
+    store = open(folder.uri("deep.xml"));
+    for (int depth = 1; depth < CXmlValueStore::kMaxDepth; ++depth)
+        store = store->getSubStore("a", StoreMode::kRead);
+    EXPECT_EQ(store->getInt("x", 0), 1);
+}
+
 TEST(XmlValueStore, ASubStoreKeepsItsRootAlive) {
     const ScratchFolder folder;
     P<IValueStore> leaf;
