@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "core/thread/IMutex.h"
 #include "data/collections/CPartitionedBucket.h"
@@ -172,6 +173,9 @@ private:
 
     void createWindows();
     void destroyWindows();
+
+    // Renames an item; with `overwrite`, over one of the same kind. False when it failed, with both as they were.
+    bool moveOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder);
 
     [[noreturn]] void throwNotImplemented(const char* method) const;
 
