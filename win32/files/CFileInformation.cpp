@@ -14,9 +14,8 @@ namespace tavo::win32 {
 namespace {
 
 // The value names of the string table, in the order of CFileInformation's texts.
-constexpr const wchar_t* kValueNames[] = {L"CompanyName",      L"LegalCopyright", L"LegalTrademarks",
-                                          L"OriginalFilename", L"ProductName",    L"ProductVersion",
-                                          L"FileDescription",  L"InternalName"};
+constexpr const wchar_t* kValueNames[] = {L"CompanyName", L"LegalCopyright", L"LegalTrademarks", L"OriginalFilename",
+                                          L"ProductName", L"ProductVersion", L"FileDescription", L"InternalName"};
 // Room for the longest query, \StringFileInfo\040904b0\OriginalFilename.
 constexpr size_t kQueryLength = 64;
 
@@ -71,7 +70,8 @@ void CFileInformation::readVersionInfo(const IURI* uri) {
         return;
     static_assert(std::size(kValueNames) == kTextCount);
     for (int text = 0; text < kTextCount; ++text)
-        texts_[text] = queryVersionString(block.get(), kValueNames[text], *static_cast<const Translation*>(translation));
+        texts_[text] =
+            queryVersionString(block.get(), kValueNames[text], *static_cast<const Translation*>(translation));
 }
 
 String CFileInformation::getCompanyName() const {

@@ -30,8 +30,17 @@ public:
 
 private:
     // The values of a version resource's string table, in the order of the getters.
-    enum Text { kCompanyName, kLegalCopyright, kLegalTrademarks, kOriginalFilename, kProductName, kProductVersion,
-                kFileDescription, kInternalName, kTextCount };
+    enum Text {
+        kCompanyName,
+        kLegalCopyright,
+        kLegalTrademarks,
+        kOriginalFilename,
+        kProductName,
+        kProductVersion,
+        kFileDescription,
+        kInternalName,
+        kTextCount
+    };
 
     void readVersionInfo(const IURI* uri);
 

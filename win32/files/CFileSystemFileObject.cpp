@@ -3,13 +3,13 @@
 #include <array>
 
 #include "core/error/Win32Error.h"
+#include "core/thread/KernelHandle.h"
 #include "data/filesystem/IFileTypesManager.h"
 #include "data/uri/IPathes.h"
 #include "win32/files/FileFindData.h"
 #include "win32/files/FindHandle.h"
 #include "win32/files/ShellNamespace.h"
 #include "win32/system/FileTime.h"
-#include "core/thread/KernelHandle.h"
 
 namespace tavo::win32 {
 namespace {
