@@ -5,6 +5,7 @@
 
 #include "core/thread/IMutex.h"
 #include "data/collections/CPartitionedBucket.h"
+#include "data/filesystem/IFileSystem.h"
 #include "data/uri/IPathes.h"
 #include "win32/system/CWindowTimer.h"
 #include "win32/system/CWorkerManager.h"
@@ -175,6 +176,8 @@ private:
     [[noreturn]] void throwNotImplemented(const char* method) const;
 
     const P<IPathes> pathes_;
+    // Serves the "file" URIs of the file operations; the file-system manager serves the others.
+    const P<IFileSystem> fileSystem_;
     const P<IMutex> lock_;
     bool messageWindowEnabled_ = true;
     P<CMessageWindow> messageWindow_;
