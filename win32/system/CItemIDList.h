@@ -13,8 +13,8 @@ namespace tavo::win32 {
 // stands for the desktop where a folder is meant. Its memory comes from CoTaskMemAlloc(), as the shell expects.
 //
 // Every change makes a new list and then frees the old one, so a pointer taken from getIDList() or getFirstItem()
-// lasts until the next change. A failed allocation throws CError, and leaves the list as it was, except that
-// copyFrom() has then already dropped it. One object is for one thread at a time.
+// lasts until the next change. A failed allocation throws CError and leaves the list as it was. One object is for one
+// thread at a time. It may also be a local or a member.
 class CItemIDList : public CObject {
 public:
     CItemIDList() = default;
