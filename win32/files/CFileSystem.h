@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/filesystem/IFileSystem.h"
+#include "data/uri/IPathes.h"
 #include "win32/files/CVolumeManager.h"
 
 namespace tavo::win32 {
@@ -13,6 +14,8 @@ namespace tavo::win32 {
 class CFileSystem : public CObject, public virtual IFileSystem {
 public:
     CFileSystem() = default;
+    // Stops the copies that are still running.
+    ~CFileSystem() override;
     CFileSystem(const CFileSystem&) = delete;
     CFileSystem& operator=(const CFileSystem&) = delete;
 
@@ -43,7 +46,18 @@ public:
 private:
     [[noreturn]] void throwNotImplemented(const char* method) const;
 
+    // The deletions of CFileSystemOperations.cpp. Each answers false when there was nothing to delete.
+    bool deleteFileByPath(const String& path);
+    bool deleteFolderByPath(const String& path);
+    bool deleteFolderTree(const String& path);
+    bool shellDeleteUndoable(const IURI* uri);
+
     CVolumeManager volumeManager_;
+
+    // This object's own, not the process's.
+    const P<IPathes> pathes_ = createPathes();
+    // Every CopyFileExW() of this object watches it; only the destructor sets it.
+    BOOL cancelCopy_ = FALSE;
 };
 
 } // namespace tavo::win32

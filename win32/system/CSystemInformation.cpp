@@ -1,0 +1,43 @@
+#include "win32/system/CSystem.h"
+
+// What the machine is: Windows, memory, processors, displays and network adapters. Not built yet: each operation
+// throws CMethodNotImplementedError naming it.
+namespace tavo::win32 {
+
+int32_t CSystem::getCurrentProcessId() const {
+    throwNotImplemented("CSystem::getCurrentProcessId");
+}
+
+String CSystem::getOSName() const {
+    throwNotImplemented("CSystem::getOSName");
+}
+
+OSVersion CSystem::getOSVersion() const {
+    throwNotImplemented("CSystem::getOSVersion");
+}
+
+MemoryStatus CSystem::getMemoryStatus() const {
+    throwNotImplemented("CSystem::getMemoryStatus");
+}
+
+int32_t CSystem::getProcessorCount() const {
+    throwNotImplemented("CSystem::getProcessorCount");
+}
+
+P<IProcessorInformation> CSystem::getProcessorInformation() const {
+    throwNotImplemented("CSystem::getProcessorInformation");
+}
+
+P<IArray> CSystem::getDisplayAdapters() const {
+    throwNotImplemented("CSystem::getDisplayAdapters");
+}
+
+P<IEnum> CSystem::getNetworkAdapters() const {
+    throwNotImplemented("CSystem::getNetworkAdapters");
+}
+
+P<CHardwareId> CSystem::getHardwareId() const {
+    throwNotImplemented("CSystem::getHardwareId");
+}
+
+} // namespace tavo::win32
