@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+#include "core/object/CObject.h"
+#include "data/filesystem/IFileInformation.h"
+#include "data/uri/IURI.h"
+
+namespace tavo::win32 {
+
+// The version resource, size and times of one file, read when the object is made. Make it with
+// makeFileInformation().
+class CFileInformation : public CObject, public virtual IFileInformation {
+public:
+    // Throws CFileNotFoundError for a missing file.
+    explicit CFileInformation(const IURI* uri);
+
+    String getCompanyName() const override;
+    String getLegalCopyright() const override;
+    String getLegalTrademarks() const override;
+    String getOriginalFilename() const override;
+    String getProductName() const override;
+    String getProductVersion() const override;
+    String getFileDescription() const override;
+    String getInternalName() const override;
+    bool hasVersion() const override;
+    P<IVersion> getVersion() const override;
+    int64_t getSize() const override;
+    P<IFileTimes> getFileTimes() const override;
+
+private:
+    // The values of a version resource's string table, in the order of the getters.
+    enum Text {
+        kCompanyName,
+        kLegalCopyright,
+        kLegalTrademarks,
+        kOriginalFilename,
+        kProductName,
+        kProductVersion,
+        kFileDescription,
+        kInternalName,
+        kTextCount
+    };
+
+    void readVersionInfo(const IURI* uri);
+
+    std::array<String, kTextCount> texts_;
+    P<IVersion> version_;
+    int64_t size_ = 0;
+    P<IFileTimes> fileTimes_;
+};
+
+P<IFileInformation> makeFileInformation(const IURI* uri);
+
+} // namespace tavo::win32
