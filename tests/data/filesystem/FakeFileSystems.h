@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error/Errors.h"
 #include "core/object/TFrailArray.h"
 #include "data/filesystem/IFileSystem.h"
 
@@ -21,13 +22,22 @@ public:
     CFakeFileObject(P<IURI> uri, bool isFolder, int64_t size = 0, FakeTimes times = {})
         : uri_(std::move(uri)), isFolder_(isFolder), size_(size), times_(times) {}
 
+    FileKind getKind() const override { return isFolder_ ? FileKind::Folder : FileKind::File; }
     bool isFile() const override { return !isFolder_; }
     bool isFolder() const override { return isFolder_; }
+    bool hasSubFolders() const override { return isFolder_; }
+    bool isFileSystemAncestor() const override { return isFolder_; }
+    String getName() const override { return uri_->getName(); }
     int64_t getSize() const override { return size_; }
     Time getLastAccessTime() const override { return times_.lastAccess; }
     Time getLastWriteTime() const override { return times_.lastWrite; }
     Time getCreationTime() const override { return times_.creation; }
+    void setCreationTime(Time) override { throw CReadOnlyError(uri_->toString()); }
+    int32_t getAttributes() const override { return 0; }
+    void setAttributes(int32_t) override { throw CReadOnlyError(uri_->toString()); }
     P<IURI> getURI() const override { return uri_; }
+    P<IURI> getIconURI(bool) const override { return nullptr; }
+    String getTypeName() const override { return nullString; }
 
 private:
     P<IURI> uri_;
@@ -42,13 +52,23 @@ public:
     explicit CFakeCursor(std::vector<P<IFileObject>> entries) : entries_(std::move(entries)) {}
 
     bool moveNext() override;
+    P<IFileObjectCursor> createChildCursor() override { throw CMethodNotImplementedError("createChildCursor"); }
+    FileKind getKind() const override { return current().getKind(); }
     bool isFile() const override { return current().isFile(); }
     bool isFolder() const override { return current().isFolder(); }
+    bool hasSubFolders() const override { return current().hasSubFolders(); }
+    bool isFileSystemAncestor() const override { return current().isFileSystemAncestor(); }
+    String getName() const override { return current().getName(); }
     int64_t getSize() const override { return current().getSize(); }
     Time getLastAccessTime() const override { return current().getLastAccessTime(); }
     Time getLastWriteTime() const override { return current().getLastWriteTime(); }
     Time getCreationTime() const override { return current().getCreationTime(); }
+    void setCreationTime(Time time) override { entries_[next_ - 1]->setCreationTime(time); }
+    int32_t getAttributes() const override { return current().getAttributes(); }
+    void setAttributes(int32_t flags) override { entries_[next_ - 1]->setAttributes(flags); }
     P<IURI> getURI() const override { return current().getURI(); }
+    P<IURI> getIconURI(bool open) const override { return current().getIconURI(open); }
+    String getTypeName() const override { return current().getTypeName(); }
 
 private:
     const IFileObject& current() const;

@@ -233,6 +233,8 @@ TEST_F(FolderMoveTest, RefusesFoldersThatAreTheSameOrHoldEachOther) {
 TEST_F(FolderMoveTest, ASourceThatCannotBeListedLeavesTheTargetAsItWas) {
     const P<IURI> old = folderURI("old");
     EXPECT_THROW(manager->moveFolder(folderURI("missing").get(), old.get(), true), CFileNotFoundError);
+    EXPECT_THROW(manager->moveFolder(makeURIFromPath(nullString, tree->getPath()).get(), old.get(), true),
+                 CFileNotFoundError);
     disk->unreadable.insert(tree->toString().toStdString());
     EXPECT_THROW(manager->moveFolder(tree.get(), old.get(), true), CFileAccessDeniedError);
     EXPECT_EQ(folder.read("old/stale"), "stale");
