@@ -97,7 +97,8 @@ HICON makeIcon(const EmbeddedIconImage& image) {
 
 } // namespace
 
-CIconFactory::CIconFactory() : CIconFactory(isWindowsVersionAtLeast(6, 0, WindowsVersion::kNever, WindowsVersion::kNever)) {}
+CIconFactory::CIconFactory()
+    : CIconFactory(isWindowsVersionAtLeast(6, 0, WindowsVersion::kNever, WindowsVersion::kNever)) {}
 
 CIconFactory::CIconFactory(bool vistaOrLater) : imageList_(getSystemImageList()), vistaOrLater_(vistaOrLater) {}
 
@@ -183,7 +184,8 @@ HICON CIconFactory::loadImageForURI(const IURI* uri, int width, int height, UINT
             return nullptr;
         // Someone else owns this handle, and may destroy it while the icon lives: the icon gets a copy of its own.
         try {
-            return CopyIcon(reinterpret_cast<HICON>(static_cast<uintptr_t>(CInt64::parseUnsigned(pathWithoutSlash(uri)))));
+            return CopyIcon(
+                reinterpret_cast<HICON>(static_cast<uintptr_t>(CInt64::parseUnsigned(pathWithoutSlash(uri)))));
         } catch (const CParseError&) {
             return nullptr;
         }
