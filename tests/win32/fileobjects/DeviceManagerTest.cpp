@@ -1,3 +1,4 @@
+#include <cstring>
 #include <cwchar>
 #include <map>
 #include <string>
@@ -153,9 +154,17 @@ BOOL WINAPI getVolumeNameForMountPoint(LPCWSTR mountPoint, LPWSTR name, DWORD le
 }
 
 DeviceFunctions makeFunctions() {
-    return {&getClassDevs,         &destroyDeviceInfoList, &enumDeviceInterfaces, &getDeviceInterfaceDetail,
-            &openDeviceInfo,       &getDeviceRegistryProperty, &getParent,     &getDeviceIDSize,
-            &getDeviceID,          &getNoRelative,         &getNoRelative};
+    return {&getClassDevs,
+            &destroyDeviceInfoList,
+            &enumDeviceInterfaces,
+            &getDeviceInterfaceDetail,
+            &openDeviceInfo,
+            &getDeviceRegistryProperty,
+            &getParent,
+            &getDeviceIDSize,
+            &getDeviceID,
+            &getNoRelative,
+            &getNoRelative};
 }
 
 class DeviceManager : public testing::Test {

@@ -71,8 +71,8 @@ TEST(FileInformation, AFileWithoutAResourceHasItsSizeAlone) {
     const P<IFileInformation> information = makeFileInformation(folder.write("x.txt", "12345").get());
     EXPECT_FALSE(information->hasVersion());
     EXPECT_FALSE(information->getVersion());
-    for (const String& text : {information->getCompanyName(), information->getProductVersion(),
-                               information->getInternalName()})
+    for (const String& text :
+         {information->getCompanyName(), information->getProductVersion(), information->getInternalName()})
         EXPECT_EQ(text, "");
     EXPECT_EQ(information->getSize(), 5);
 

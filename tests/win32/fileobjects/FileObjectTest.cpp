@@ -152,8 +152,9 @@ TEST(FileObject, TheCreationTimeIsWrittenAloneAlsoForAFolder) {
 
 TEST(FileObject, ItsTypeNameIsThatOfItsExtension) {
     const ScratchFolder folder;
-    const P<IURI> uri = folder.write("x.txt", "x");
-    const P<IFileType> type = getFileTypesManager()->getFileTypeForExtension(".txt");
+    // One of the types that Wine knows.
+    const P<IURI> uri = folder.write("x.ini", "x");
+    const P<IFileType> type = getFileTypesManager()->getFileTypeForExtension(".ini");
     ASSERT_TRUE(type);
     EXPECT_EQ(makeFileSystemFileObject(uri.get())->getTypeName(), type->getName());
 }

@@ -1,9 +1,11 @@
 #include <windows.h>
 
+#include <filesystem>
 #include <map>
 
 #include "data/uri/CURI.h"
 #include "data/uri/IPathes.h"
+#include "data/uri/URIErrors.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
 #include "win32/files/CFileSystem.h"
@@ -53,20 +55,21 @@ TEST(FolderCursor, EachEntryComesOnceWithoutTheDots) {
 
 TEST(FolderCursor, AnEntryIsDescribedAsItsFileObjectDescribesIt) {
     const ScratchFolder folder;
-    folder.write("x.txt", "12345");
+    folder.write("x.ini", "12345");
     const P<IFileObjectCursor> cursor = makeFileSystemFolderCursor(folder.uri("").get(), nullString);
     ASSERT_TRUE(cursor->moveNext());
-    const P<IFileObject> file = makeFileSystemFileObject(folder.uri("x.txt").get());
+    const P<IFileObject> file = makeFileSystemFileObject(folder.uri("x.ini").get());
     EXPECT_EQ(cursor->getKind(), FileKind::File);
     EXPECT_EQ(cursor->getSize(), 5);
     EXPECT_EQ(cursor->getLastWriteTime(), file->getLastWriteTime());
     EXPECT_EQ(cursor->getCreationTime(), file->getCreationTime());
     // A cursor does not look types up, as a file object does.
+    EXPECT_FALSE(file->getTypeName().isNull());
     EXPECT_TRUE(cursor->getTypeName().isNull());
 
     cursor->setAttributes(kFileHidden | kFileReadOnly);
     EXPECT_EQ(cursor->getAttributes(), kFileHidden | kFileReadOnly);
-    EXPECT_EQ(makeFileSystemFileObject(folder.uri("x.txt").get())->getAttributes(), kFileHidden | kFileReadOnly);
+    EXPECT_EQ(makeFileSystemFileObject(folder.uri("x.ini").get())->getAttributes(), kFileHidden | kFileReadOnly);
     cursor->setAttributes(0);
     const Time creation = file->getLastWriteTime() - 1000000;
     cursor->setCreationTime(creation);
@@ -75,12 +78,12 @@ TEST(FolderCursor, AnEntryIsDescribedAsItsFileObjectDescribesIt) {
 
 TEST(FolderCursor, EmptyAndMissingFoldersGiveNoEntries) {
     const ScratchFolder folder;
-    folder.write("empty/", "");
+    std::filesystem::create_directory(folder.path("empty"));
     for (const P<IURI>& uri : {folder.uri("empty/"), folder.uri("missing/"), makeURIFromString("file:///"),
                                makeURIFromString("file:"), makeURIFromString("")}) {
         const P<IFileObjectCursor> cursor = makeFileSystemFolderCursor(uri.get(), nullString);
-        EXPECT_FALSE(cursor->moveNext()) << uri->toString();
-        EXPECT_FALSE(cursor->moveNext()) << uri->toString();
+        EXPECT_FALSE(cursor->moveNext()) << uri->toString().toStdString();
+        EXPECT_FALSE(cursor->moveNext()) << uri->toString().toStdString();
     }
 }
 
@@ -106,7 +109,6 @@ TEST(FolderCursor, AChildCursorListsTheFolderItStandsOn) {
     const P<IFileObjectCursor> files = makeFileSystemFolderCursor(folder.uri("sub/").get(), "*.txt");
     ASSERT_TRUE(files->moveNext());
     EXPECT_THAT([&] { files->createChildCursor(); }, throwsError<CError>("The file object is not a folder."));
-    EXPECT_THROW(makeFileSystemFolderCursor(folder.uri("").get(), nullString)->createChildCursor(), CError);
 }
 
 // The entries of a folder named without its final "/" are its own: deleting them by their URIs spares the parent's

@@ -93,8 +93,7 @@ TEST_F(VolumeNotification, ABroadcastReachesTheListenersNewestFirstDriveByDrive)
 
     DEV_BROADCAST_VOLUME volume = makeVolumeRecord(kDriveE | kDriveF);
     SendMessageW(window, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume));
-    EXPECT_THAT(log, ElementsAre("second+file:///E:/", "first+file:///E:/", "second+file:///F:/",
-                                 "first+file:///F:/"));
+    EXPECT_THAT(log, ElementsAre("second+file:///E:/", "first+file:///E:/", "second+file:///F:/", "first+file:///F:/"));
     log.clear();
     volume.dbcv_unitmask = kDriveE;
     SendMessageW(window, WM_DEVICECHANGE, DBT_DEVICEREMOVECOMPLETE, reinterpret_cast<LPARAM>(&volume));

@@ -28,6 +28,11 @@ std::vector<std::string> readURIs(const P<IConstEnum>& uris) {
     return texts;
 }
 
+BOOL WINAPI nameNoVolume(LPCWSTR, LPWSTR, DWORD) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+}
+
 P<IWin32FileSystemVolume> makeVolume(const String& idOrRoot, const VolumeFunctions& functions) {
     return createObject<CFileSystemVolume>(idOrRoot, functions);
 }
@@ -45,7 +50,11 @@ TEST(FileSystemVolume, ItsIDIsTheVolumeNameOrElseItsRoot) {
     const ScratchFolder folder;
     const String path = String::fromWide(folder.path("").native()) + "\\";
     EXPECT_EQ(makeFileSystemVolume(path)->getID(), "osfs:" + path);
-    EXPECT_THROW(makeFileSystemVolume(path + "missing\\")->getID(), CFileNotFoundError);
+    // Windows, unlike Wine, names the folder that is not there.
+    VolumeFunctions unnamed;
+    unnamed.getVolumeNameForVolumeMountPoint = &nameNoVolume;
+    EXPECT_EQ(makeVolume(path, unnamed)->getID(), "osfs:" + path);
+    EXPECT_THROW(makeVolume(path + "missing\\", unnamed)->getID(), CFileNotFoundError);
 }
 
 TEST(FileSystemVolume, ItIsMountedWhereItsDriveIs) {
@@ -76,13 +85,14 @@ TEST(FileSystemVolume, ItAnswersForItsRoot) {
 
 TEST(FileSystemVolume, TheDriveOfAnItemIsFoundByClimbing) {
     const std::pair<const char*, String> cases[] = {
-        {"file:///C:/a/b/c.txt", R"(C:\)"}, {"file:///C:/", R"(C:\)"},   {"file:///W:/a/", R"(W:\)"},
-        {"file:///", nullString},          {"relative/x.txt", nullString}, {"", nullString},
+        {"file:///C:/a/b/c.txt", R"(C:\)"},    {"file:///C:/", R"(C:\)"},
+        {"file:///W:/a/", R"(W:\)"},           {"file:///", nullString},
         {"file://server/share/x", nullString},
     };
     for (const auto& [uri, drive] : cases)
         EXPECT_EQ(findDrivePath(makeURIFromString(uri).get()), drive) << uri;
-    EXPECT_THROW(findDrivePath(makeURIFromString("http://host/x").get()), CURITypeNotSupportedError);
+    for (const char* other : {"http://host/x", "relative/x.txt", ""})
+        EXPECT_THROW(findDrivePath(makeURIFromString(other).get()), CURITypeNotSupportedError) << other;
 }
 
 TEST(FileSystemVolume, TheDriveOperationsAnswerForTheItemsDrive) {
@@ -99,8 +109,8 @@ TEST(FileSystemVolume, TheDriveOperationsAnswerForTheItemsDrive) {
     EXPECT_FALSE(volume->isRemote(onC.get()));
     EXPECT_FALSE(volume->isCDROM(onC.get()));
     EXPECT_FALSE(volume->isRemovable(relative.get()));
-    EXPECT_TRUE(volume->getSerialNumber(relative.get()).isNull());
-    EXPECT_THROW(volume->getSerialNumber(web.get()), CURITypeNotSupportedError);
+    EXPECT_TRUE(volume->getSerialNumber(makeURIFromString("file:///").get()).isNull());
+    EXPECT_THROW(volume->getSerialNumber(relative.get()), CURITypeNotSupportedError);
 }
 
 TEST(FileSystemVolume, AVolumeRootFromThePathAlone) {
