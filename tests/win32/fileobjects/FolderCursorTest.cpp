@@ -11,6 +11,8 @@
 #include "win32/files/CFileSystem.h"
 #include "win32/files/CFileSystemFileObject.h"
 #include "win32/files/CFileSystemFolderCursor.h"
+#include "win32/files/ShellNamespace.h"
+#include "win32/system/ShellIDURI.h"
 
 namespace tavo::win32 {
 namespace {
@@ -134,6 +136,11 @@ TEST(FolderCursor, TheFileSystemListsFileAndShellURIs) {
     folder.write("x.txt", "");
     const P<CFileSystem> fileSystem = createObject<CFileSystem>();
     EXPECT_THAT(listNames(*fileSystem->getFolderCursor(folder.uri("").get(), nullString)), ElementsAre("x.txt"));
+    const P<IURI> shellFolder =
+        itemIDListToShellIDURI(*pathToItemIDList(String::fromWide(folder.path("").native())), true);
+    const P<IFileObjectCursor> cursor = fileSystem->getFolderCursor(shellFolder.get(), nullString);
+    ASSERT_TRUE(cursor->moveNext());
+    EXPECT_EQ(cursor->getURI()->toString(), folder.uri("x.txt")->toString());
     EXPECT_THROW(fileSystem->getFolderCursor(makeURIFromString("registry:/HKEY_CURRENT_USER/").get(), nullString),
                  CURITypeNotSupportedError);
 }
