@@ -1,7 +1,7 @@
 #include "win32/files/CDesktopFileObject.h"
 
-#include <shlobj.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <iterator>
 

@@ -150,8 +150,8 @@ P<CItemIDList> CShellFolder::parseDisplayName(HWND owner, const String& name) co
         result = folder_->ParseDisplayName(owner, nullptr, wide.data(), nullptr, &list, nullptr);
     }
     if (FAILED(result) || !list)
-        throw CError("Error obtaining ITEMIDLIST from path or name:" + name + " result:" +
-                     CInt::toString(static_cast<int32_t>(result)));
+        throw CError("Error obtaining ITEMIDLIST from path or name:" + name +
+                     " result:" + CInt::toString(static_cast<int32_t>(result)));
     return makeItemIDList(list, false);
 }
 

@@ -9,10 +9,10 @@
 
 #include "core/object/Cast.h"
 #include "data/collections/Enumerations.h"
+#include "data/filesystem/IIconFactory.h"
 #include "data/uri/CURI.h"
 #include "data/uri/IPathes.h"
 #include "data/values/Scalars.h"
-#include "data/filesystem/IIconFactory.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
 #include "win32/files/CFileTypesManager.h"
@@ -103,7 +103,9 @@ void PrintTo(const Offered& type, std::ostream* out) {
 }
 
 Offered describe(IFileType* type) {
-    Offered offered{type->getName().toStdString(), {}, type->getIconURI() ? type->getIconURI()->toString().toStdString() : "",
+    Offered offered{type->getName().toStdString(),
+                    {},
+                    type->getIconURI() ? type->getIconURI()->toString().toStdString() : "",
                     cast<IWin32FileType>(type)->isPerceivedGroup()};
     const P<IEnum> extensions = type->getExtensions();
     while (extensions->hasMoreElements())
@@ -259,8 +261,8 @@ TEST_F(FileTypesManagerTest, AnExtensionsTypeHasItsNameProgramAndIconModule) {
 
 TEST_F(FileTypesManagerTest, ProgramsAndTypesWithoutIconsGetStockIcons) {
     windows->associations = {
-        {{ASSOCSTR_FRIENDLYDOCNAME, L".EXE"}, L"Application"}, {{ASSOCSTR_DEFAULTICON, L".EXE"}, L"%1"},
-        {{ASSOCSTR_FRIENDLYDOCNAME, L".nic"}, L"No icon"},     {{ASSOCSTR_FRIENDLYDOCNAME, L".sh"}, L"Shelled"},
+        {{ASSOCSTR_FRIENDLYDOCNAME, L".EXE"}, L"Application"},  {{ASSOCSTR_DEFAULTICON, L".EXE"}, L"%1"},
+        {{ASSOCSTR_FRIENDLYDOCNAME, L".nic"}, L"No icon"},      {{ASSOCSTR_FRIENDLYDOCNAME, L".sh"}, L"Shelled"},
         {{ASSOCSTR_FRIENDLYAPPNAME, L".sh"}, L"Shell program"},
     };
     windows->shell = {{L"*.nic", {L"Nic", 0}}, {L"*.sh", {L"Shell type", 4}}};
@@ -280,7 +282,8 @@ TEST_F(FileTypesManagerTest, ProgramsAndTypesWithoutIconsGetStockIcons) {
 }
 
 TEST_F(FileTypesManagerTest, BothCasesOfAnExtensionShareOneType) {
-    windows->associations = {{{ASSOCSTR_FRIENDLYDOCNAME, L".Txt"}, L"Text"}, {{ASSOCSTR_DEFAULTICON, L".Txt"}, L"t.dll"}};
+    windows->associations = {{{ASSOCSTR_FRIENDLYDOCNAME, L".Txt"}, L"Text"},
+                             {{ASSOCSTR_DEFAULTICON, L".Txt"}, L"t.dll"}};
     const P<IFileType> type = manager->getFileTypeForExtension(".Txt");
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(manager->getFileTypeForExtension(".txt"), type);
@@ -293,14 +296,14 @@ TEST_F(FileTypesManagerTest, FoldersProgramsAndShortcutsHaveTypesOfTheirOwn) {
                       {LR"(C:\Apps\a.exe)", {L"Application", 11}},
                       {LR"(C:\Apps\b.EXE)", {L"Application", 12}},
                       {LR"(C:\Apps\go.lnk)", {L"Shortcut", 13}}};
-    windows->associations = {{{ASSOCSTR_FRIENDLYDOCNAME, L".txt"}, L"Text"}, {{ASSOCSTR_DEFAULTICON, L".txt"}, L"t.dll"}};
-    const auto typeOf = [this](const char* uri) {
-        return manager->getFileTypeForFile(makeURIFromString(uri).get());
-    };
+    windows->associations = {{{ASSOCSTR_FRIENDLYDOCNAME, L".txt"}, L"Text"},
+                             {{ASSOCSTR_DEFAULTICON, L".txt"}, L"t.dll"}};
+    const auto typeOf = [this](const char* uri) { return manager->getFileTypeForFile(makeURIFromString(uri).get()); };
 
     const P<IFileType> folder = typeOf("file:///C:/Data/");
     EXPECT_EQ(describe(folder.get()), (Offered{"File folder", {""}, "winsysicon:3"}));
-    EXPECT_THAT(windows->shellQueries, ElementsAre(std::pair<std::wstring, DWORD>(LR"(C:\Data\)", FILE_ATTRIBUTE_DIRECTORY)));
+    EXPECT_THAT(windows->shellQueries,
+                ElementsAre(std::pair<std::wstring, DWORD>(LR"(C:\Data\)", FILE_ATTRIBUTE_DIRECTORY)));
     EXPECT_EQ(typeOf("file:///c:/data/"), folder);
     EXPECT_EQ(windows->shellQueries.size(), 1u);
 
@@ -342,9 +345,12 @@ TEST_F(FileTypesManagerTest, ThreadsShareOneTypeForEachExtension) {
 
 TEST_F(FileTypesManagerTest, GroupNamesAreLocalised) {
     const std::vector<std::pair<int32_t, String>> cases = {
-        {PERCEIVED_TYPE_TEXT, "Text Files"},   {PERCEIVED_TYPE_IMAGE, "Image Files"},
-        {PERCEIVED_TYPE_AUDIO, "Audio Files"}, {PERCEIVED_TYPE_VIDEO, "Video Files"},
-        {PERCEIVED_TYPE_COMPRESSED, "Compressed Files"}, {PERCEIVED_TYPE_SYSTEM, "System Files"},
+        {PERCEIVED_TYPE_TEXT, "Text Files"},
+        {PERCEIVED_TYPE_IMAGE, "Image Files"},
+        {PERCEIVED_TYPE_AUDIO, "Audio Files"},
+        {PERCEIVED_TYPE_VIDEO, "Video Files"},
+        {PERCEIVED_TYPE_COMPRESSED, "Compressed Files"},
+        {PERCEIVED_TYPE_SYSTEM, "System Files"},
     };
     for (const auto& [type, name] : cases)
         EXPECT_EQ(getPerceivedGroupName(type), name) << type;
