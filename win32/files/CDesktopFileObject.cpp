@@ -1,5 +1,7 @@
 #include "win32/files/CDesktopFileObject.h"
 
+#include <windows.h>
+
 #include <shellapi.h>
 #include <shlobj.h>
 

@@ -1,5 +1,7 @@
 #include "win32/files/CShellFolder.h"
 
+#include <windows.h>
+
 #include <shellapi.h>
 #include <shlwapi.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <shlobj.h>
 
 #include <cstdint>
