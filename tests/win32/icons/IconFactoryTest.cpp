@@ -86,16 +86,16 @@ std::string iconFileBytes() {
             bytes.push_back(static_cast<char>(value >> (8 * i)));
     };
     const uint32_t imageSize = 40 + kStride * kSide + 4 * kSide;
-    put(0, 2), put(1, 2), put(1, 2);                              // an icon file of one image
-    put(kSide, 1), put(kSide, 1), put(0, 1), put(0, 1);           // 16x16, no palette
-    put(1, 2), put(32, 2), put(imageSize, 4), put(6 + 16, 4);     // planes, bits, size, offset
-    put(40, 4), put(kSide, 4), put(2 * kSide, 4), put(1, 2);      // header; colour and mask rows
-    put(32, 2), put(BI_RGB, 4), put(kStride * kSide, 4);          //
-    put(0, 4), put(0, 4), put(0, 4), put(0, 4);                   //
+    put(0, 2), put(1, 2), put(1, 2);                          // an icon file of one image
+    put(kSide, 1), put(kSide, 1), put(0, 1), put(0, 1);       // 16x16, no palette
+    put(1, 2), put(32, 2), put(imageSize, 4), put(6 + 16, 4); // planes, bits, size, offset
+    put(40, 4), put(kSide, 4), put(2 * kSide, 4), put(1, 2);  // header; colour and mask rows
+    put(32, 2), put(BI_RGB, 4), put(kStride * kSide, 4);      //
+    put(0, 4), put(0, 4), put(0, 4), put(0, 4);               //
     const auto pixels = testPixels();
-    for (int row = kSide - 1; row >= 0; --row)                    // bottom up
+    for (int row = kSide - 1; row >= 0; --row) // bottom up
         bytes.append(reinterpret_cast<const char*>(pixels.data()) + row * kStride, kStride);
-    bytes.append(4 * kSide, '\0');                                // the mask: all shown
+    bytes.append(4 * kSide, '\0'); // the mask: all shown
     return bytes;
 }
 
@@ -127,22 +127,23 @@ TEST_F(IconFactoryTest, AnEmbeddedIconKeepsItsPixels) {
     const Picture flipped = readPicture(handleOf(factory->loadIcon(bottomUp.get(), 0, 0)));
     EXPECT_EQ(flipped.width, kSide);
     for (int row = 0; row < kSide; ++row)
-        EXPECT_EQ(0, std::memcmp(flipped.pixels.data() + row * kStride, pixels.data() + (kSide - 1 - row) * kStride,
-                                 kStride))
+        EXPECT_EQ(
+            0, std::memcmp(flipped.pixels.data() + row * kStride, pixels.data() + (kSide - 1 - row) * kStride, kStride))
             << row;
 }
 
 TEST_F(IconFactoryTest, BadEmbeddedDataIsAnError) {
     EXPECT_THROW(load("embeddedresourceicon:EAAAA"), CEndOfStreamError);
     // Width 16 and 0 rows.
-    EXPECT_THAT([&] { load("embeddedresourceicon:EAAAAAAAAAA"); }, throwsError<CError>(HasSubstr("Error loading icon")));
+    EXPECT_THAT([&] { load("embeddedresourceicon:EAAAAAAAAAA"); },
+                throwsError<CError>(HasSubstr("Error loading icon")));
 }
 
 TEST_F(IconFactoryTest, ANegativeResourceIndexIsAResourceID) {
     const P<IIcon> small = load("winresicon:shell32.dll,-3", 16);
     EXPECT_EQ(small->getSize().width, 16);
-    const IconHandle third(static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(L"shell32.dll"), MAKEINTRESOURCEW(3), IMAGE_ICON, 16, 16, 0)));
+    const IconHandle third(
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(L"shell32.dll"), MAKEINTRESOURCEW(3), IMAGE_ICON, 16, 16, 0)));
     ASSERT_TRUE(third);
     const std::vector<uint8_t> expected = readPicture(third.get()).pixels;
     ASSERT_THAT(expected, Not(IsEmpty()));
@@ -155,11 +156,13 @@ TEST_F(IconFactoryTest, ANegativeResourceIndexIsAResourceID) {
 TEST_F(IconFactoryTest, AResourceIconWithoutAGoodIndexIsTheFirst) {
     const std::vector<uint8_t> first = readPicture(handleOf(load("winresicon:shell32.dll,0", 32))).pixels;
     ASSERT_THAT(first, Not(IsEmpty()));
-    for (const char* uri : {"winresicon:shell32.dll", "winresicon:shell32.dll,one", "winresicon:/C:/windows/system32/shell32.dll"})
+    for (const char* uri :
+         {"winresicon:shell32.dll", "winresicon:shell32.dll,one", "winresicon:/C:/windows/system32/shell32.dll"})
         EXPECT_THAT(readPicture(handleOf(load(uri, 32))).pixels, ElementsAreArray(first)) << uri;
-    EXPECT_THAT([&] { load("winresicon:no-such-module.dll,-3"); },
-                throwsError<CError>(
-                    "CIconFactory::loadIcon: ResourceIcon with URI: winresicon:no-such-module.dll,-3 could not be loaded"));
+    EXPECT_THAT(
+        [&] { load("winresicon:no-such-module.dll,-3"); },
+        throwsError<CError>(
+            "CIconFactory::loadIcon: ResourceIcon with URI: winresicon:no-such-module.dll,-3 could not be loaded"));
 }
 
 TEST_F(IconFactoryTest, IconFilesLoadByPathOrIndex) {
@@ -171,8 +174,11 @@ TEST_F(IconFactoryTest, IconFilesLoadByPathOrIndex) {
         EXPECT_EQ(icon->getSize().width, kSide) << uri.toStdString();
         EXPECT_THAT(readPicture(handleOf(icon)).pixels, ElementsAreArray(testPixels())) << uri.toStdString();
     }
-    for (const String& uri : {iconFile + "#1", iconFile + "#x", "iconfile:" + folder.uri("none.ico")->getRawSchemeSpecificPart(), String("http://host/a.ico")})
-        EXPECT_THAT([&] { load(uri); }, throwsError<CError>(AllOf(HasSubstr("Error loading icon '"), HasSubstr(uri.toStdString()))));
+    for (const String& uri :
+         {iconFile + "#1", iconFile + "#x", "iconfile:" + folder.uri("none.ico")->getRawSchemeSpecificPart(),
+          String("http://host/a.ico")})
+        EXPECT_THAT([&] { load(uri); },
+                    throwsError<CError>(AllOf(HasSubstr("Error loading icon '"), HasSubstr(uri.toStdString()))));
 }
 
 TEST_F(IconFactoryTest, SystemIconsComeFromTheSmallImageList) {
@@ -183,8 +189,8 @@ TEST_F(IconFactoryTest, SystemIconsComeFromTheSmallImageList) {
 
 TEST_F(IconFactoryTest, ModuleResourcesAreNamedWithAStarForTheHash) {
     const P<IIcon> icon = load(moduleURI(L"shell32.dll", "*3"));
-    const IconHandle third(static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(L"shell32.dll"), MAKEINTRESOURCEW(3), IMAGE_ICON, 16, 16, 0)));
+    const IconHandle third(
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(L"shell32.dll"), MAKEINTRESOURCEW(3), IMAGE_ICON, 16, 16, 0)));
     EXPECT_THAT(readPicture(handleOf(icon)).pixels, ElementsAreArray(readPicture(third.get()).pixels));
     // The test program has no icon of its own.
     EXPECT_THROW(load("winModRes:///*1"), CError);
