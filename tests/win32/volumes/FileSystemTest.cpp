@@ -104,7 +104,6 @@ TEST_F(FileSystemTest, OperationsStillToComeThrowMethodNotImplemented) {
         {"getPathHierarchy", [&] { system.getPathHierarchy(file.get()); }},
         {"getShellFolderCursor", [&] { system.getShellFolderCursor(folder.get()); }},
         {"getFileObject", [&] { system.getFileObject(file.get()); }},
-        {"getDefaultIcon", [&] { system.getDefaultIcon(); }},
         {"copyFile", [&] { system.copyFile(file.get(), file.get(), false, nullptr); }},
         {"deleteFile", [&] { system.deleteFile(file.get(), false); }},
         {"deleteFolder", [&] { system.deleteFolder(folder.get(), true); }},
