@@ -73,7 +73,7 @@ private:
     void tellListeners(void (IFileSystemVolumeListener::*event)(IFileSystem*, const IURI*), const IURI* root);
 
     P<IFileObject> tryGetFileObject(const IURI* uri);
-    // True when the listener stopped it.
+    // False when the listener stopped it.
     bool copyFileOrStop(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress);
     bool copyThroughStreams(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress);
     bool targetExists(const IURI* target);

@@ -3,11 +3,10 @@
 #include <cstdint>
 
 #include "core/text/String.h"
+#include "data/filesystem/IFileTimes.h"
 #include "data/filesystem/IVersion.h"
 
 namespace tavo {
-
-class IFileTimes;
 
 // What Windows knows about one file, as IFileSystem::getFileInformation() answers it: the texts of its version
 // resource, its file version, its size and its times, all read once when the object was made. A text that the

@@ -12,8 +12,8 @@ namespace tavo::win32 {
 // Lists a folder named by a "file" URI with Windows' file search. Make it with makeFileSystemFolderCursor().
 class CFileSystemFolderCursor : public CObject, public virtual IFileObjectCursor {
 public:
-    // A null or empty pattern lists every entry; a pattern such as *.txt those that match, folders included. Throws
-    // CError for a URI that names no path.
+    // A null or empty pattern lists every entry; a pattern such as *.txt those that match, folders included. A folder
+    // URI without its final "/" lists that folder too. Throws CError for a path that holds U+0000.
     CFileSystemFolderCursor(const IURI* folder, const String& pattern);
 
     bool moveNext() override;
@@ -43,7 +43,7 @@ private:
 
     CURI folderURI_;
     WIN32_FIND_DATAW findData_{};
-    FindHandle search_;
+    FindHandle findHandle_;
     // The entry that the constructor found has not yet been handed out.
     bool firstPending_ = true;
 };

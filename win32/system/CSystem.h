@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -178,6 +179,8 @@ private:
     bool moveOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder);
 
     [[noreturn]] void throwNotImplemented(const char* method) const;
+    // The library's version, asked the first time only.
+    int cachedDllVersion(std::atomic<int>& cache, const char* dllName) const;
 
     const P<IPathes> pathes_;
     // Serves the "file" URIs of the file operations; the file-system manager serves the others.
@@ -193,6 +196,10 @@ private:
     std::deque<P<IAction>> actionQueue_;
     const String lineSeparator_ = "\r\n";
     IdleCallbackNode* idleCallbacks_ = nullptr;
+    // -1 until asked.
+    std::atomic<int> shell32Version_ = -1;
+    std::atomic<int> shlwapiVersion_ = -1;
+    std::atomic<int> comctl32Version_ = -1;
 };
 
 // The bits that SetThreadExecutionState() takes for those of ISystem::setThreadExecutionState().
