@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path pathOf(const IURI* uri) {
-    fs::path path(pathFromURI(uri, false).toWide());
+    const P<IURI> file = makeURIFromComponents("file", uri->getAuthority(), uri->getPath());
+    fs::path path(pathFromURI(file.get(), false).toWide());
     return path.has_relative_path() && !path.has_filename() ? path.parent_path() : path;
 }
 

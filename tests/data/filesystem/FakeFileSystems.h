@@ -115,11 +115,12 @@ private:
     [[noreturn]] void refuse(const char* method) const;
 };
 
-// The disk through std::filesystem, for the manager's copies and moves of real files: it serves "file" URIs, has no
-// recycle bin, and times nothing.
+// The disk through std::filesystem, for the manager's copies and moves of real files: it serves "file" URIs, and
+// "alias" URIs that name the same paths but list their entries as "file" URIs. It has no recycle bin, and times
+// nothing.
 class CDiskFileSystem : public CFileSystemStub {
 public:
-    bool isSupportedURI(const IURI* uri) const override { return uri->isScheme("file"); }
+    bool isSupportedURI(const IURI* uri) const override { return uri->isScheme("file") || uri->isScheme("alias"); }
     bool isNonFileURI(const IURI*) const override { return false; }
     P<IFileObject> getFileObject(const IURI* uri) override;
     P<IFileObjectCursor> getFolderCursor(const IURI* uri, const String& pattern) override;

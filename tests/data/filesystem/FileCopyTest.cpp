@@ -205,6 +205,14 @@ TEST_F(FolderMoveTest, MovesATreeWithNestedFoldersAndOddNames) {
     EXPECT_EQ(disk->deletions.back(), tree->toString().toStdString() + " to the bin");
 }
 
+TEST_F(FolderMoveTest, AnEntryGoesToItsOwnNameInTheTarget) {
+    // As a shell item's folder hands out file URIs, so the entries are not written as the source is.
+    const P<IURI> alias = makeURIFromComponents("alias", tree->getAuthority(), tree->getPath());
+    EXPECT_TRUE(manager->moveFolder(alias.get(), folderURI("moved").get(), true));
+    expectTreeAt("moved");
+    EXPECT_FALSE(folder.exists("tree"));
+}
+
 TEST_F(FolderMoveTest, OverwritingReplacesTheTargetTree) {
     const P<IURI> old = folderURI("old");
     EXPECT_THAT([&] { manager->moveFolder(tree.get(), old.get(), false); },
