@@ -43,7 +43,7 @@ void abandonWindow(HWND window) {
 } // namespace
 
 CMessageWindow::CMessageWindow(HWND parent) {
-    registerWindowClass(&windowProc);
+    registerWindowClass(&messageWindowProc);
     handle_ =
         CreateWindowExW(0, messageWindowClassName, L"", WS_POPUP, 0, 0, 0, 0, parent, nullptr, getOwnModule(), nullptr);
     if (!handle_) {
@@ -82,8 +82,8 @@ LRESULT CMessageWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 // 32-bit Windows may call with a stack aligned to 4 bytes; SSE code wants 16.
-[[gnu::force_align_arg_pointer]] LRESULT CALLBACK CMessageWindow::windowProc(HWND window, UINT message, WPARAM wParam,
-                                                                             LPARAM lParam) {
+[[gnu::force_align_arg_pointer]] LRESULT CALLBACK CMessageWindow::messageWindowProc(HWND window, UINT message,
+                                                                                    WPARAM wParam, LPARAM lParam) {
     // Nothing is stored while CreateWindowExW runs, nor after the object has let go of the window.
     if (auto* const object = reinterpret_cast<CMessageWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
         return object->receive(window, message, wParam, lParam);

@@ -182,7 +182,6 @@ private:
     // Serves the "file" URIs of the file operations; the file-system manager serves the others.
     const P<IFileSystem> fileSystem_;
     const P<IMutex> lock_;
-    bool messageWindowEnabled_ = true;
     P<CMessageWindow> messageWindow_;
     P<CWindowTimer> windowTimer_;
     TFrailArray<IWin32SystemMessageHandler> messageHandlers_;

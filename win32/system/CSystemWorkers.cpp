@@ -43,7 +43,6 @@ void CSystem::workerIntervalChanged(IWorker*) {
 void CSystem::setMessageWindowEnabled(bool enabled) {
     const CMutexLock locked(lock_);
     destroyWindows();
-    messageWindowEnabled_ = enabled;
     if (enabled)
         createWindows();
 }

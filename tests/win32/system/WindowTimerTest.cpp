@@ -122,11 +122,11 @@ TEST_F(WindowTimer, TicksGoToItsListenersNewestFirstAndNotToMessageListeners) {
 
 TEST_F(WindowTimer, TicksThatPiledUpComeAsOne) {
     listen("a");
-    timer->setInterval(50);
+    timer->setInterval(200);
     timer->start();
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(PostMessageW(timer->getHandle(), WM_TIMER, kTimerId, 0));
-    Sleep(400);
+    Sleep(700);
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
         DispatchMessageW(&message);
