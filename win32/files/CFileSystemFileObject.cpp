@@ -28,14 +28,12 @@ bool isDriveRoot(std::wstring_view path) {
     raiseWin32Error(code, nullString, object);
 }
 
-// "System (C:)", or "C:" for a drive without a label.
 String nameDrive(const String& drive) {
     std::array<wchar_t, MAX_PATH> label{};
     if (!GetVolumeInformationW((drive + "\\").toWide().c_str(), label.data(), label.size(), nullptr, nullptr, nullptr,
-                               nullptr, 0) ||
-        label[0] == L'\0')
+                               nullptr, 0))
         return drive;
-    return String::fromWChar(label.data()) + " (" + drive + ")";
+    return nameDriveRoot(drive, String::fromWChar(label.data()));
 }
 
 // A volume device has no size as a file has one; its times are those that Windows gives for it.
@@ -56,6 +54,10 @@ void readDriveRoot(const String& drive, WIN32_FIND_DATAW& findData) {
 }
 
 } // namespace
+
+String nameDriveRoot(const String& drive, const String& label) {
+    return label.isEmpty() ? drive : label + " (" + drive + ")";
+}
 
 CFileSystemFileObject::CFileSystemFileObject(const IURI* uri) {
     std::wstring path = pathFromURI(uri, false).toWide();

@@ -47,4 +47,7 @@ private:
 
 P<IFileObject> makeFileSystemFileObject(const IURI* uri);
 
+// "System (C:)" for the drive C: labelled System, and C: for one without a label.
+String nameDriveRoot(const String& drive, const String& label);
+
 } // namespace tavo::win32

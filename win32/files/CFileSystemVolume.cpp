@@ -56,7 +56,7 @@ CFileSystemVolume::CFileSystemVolume(const String& idOrRoot, const VolumeFunctio
     : root_(rootOf(idOrRoot)), volumeManager_(functions) {}
 
 String CFileSystemVolume::getID() const {
-    String name;
+    String name = nullString;
     if (volumeManager_.hasVolumeMountPoints()) {
         name = volumeManager_.getVolumeNameForMountPoint(root_);
         const DWORD error = name.isNull() ? GetLastError() : ERROR_SUCCESS;

@@ -9,7 +9,6 @@
 #include "core/error/IStringLocalizer.h"
 #include "core/object/CGlobalObjFactory.h"
 #include "data/collections/Enumerations.h"
-#include "data/filesystem/IIconFactory.h"
 #include "data/uri/CURI.h"
 #include "data/uri/IPathes.h"
 
@@ -100,7 +99,7 @@ FileTypeQueries::PerceivedTypeLookup FileTypeQueries::findPerceivedTypeLookup() 
 CFileTypesManager::CFileTypesManager() : CFileTypesManager(std::make_unique<const FileTypeQueries>()) {}
 
 CFileTypesManager::CFileTypesManager(std::unique_ptr<const FileTypeQueries> queries)
-    : queries_(std::move(queries)), mutex_(createMutex()) {}
+    : queries_(std::move(queries)), icons_(getIconFactory()), mutex_(createMutex()) {}
 
 bool CFileTypesManager::enumerateFileTypes(IFileTypeListener* listener, int32_t value) {
     const CMutexLock lock(mutex_);
@@ -254,7 +253,7 @@ P<IFileType> CFileTypesManager::remember(const std::wstring& key, const P<CFileT
 }
 
 String CFileTypesManager::getStockIconPath(int32_t id) const {
-    return getIconFactory()->getStockIconURI(id)->getPath();
+    return icons_->getStockIconURI(id)->getPath();
 }
 
 String getPerceivedGroupName(int32_t perceivedType) {

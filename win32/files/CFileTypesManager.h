@@ -12,6 +12,7 @@
 
 #include "core/thread/IMutex.h"
 #include "data/filesystem/IFileTypesManager.h"
+#include "data/filesystem/IIconFactory.h"
 #include "win32/files/CFileType.h"
 
 namespace tavo::win32 {
@@ -54,6 +55,8 @@ private:
     String getStockIconPath(int32_t id) const;
 
     const std::unique_ptr<const FileTypeQueries> queries_;
+    // Held from the start, so that no singleton is made while the mutex is held.
+    const P<IIconFactory> icons_;
     const P<IMutex> mutex_;
     bool filled_ = false;
     // The extensions' types in the registry's order, then the groups.

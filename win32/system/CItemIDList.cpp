@@ -1,5 +1,7 @@
 #include "win32/system/CItemIDList.h"
 
+#include <windows.h>
+
 #include <shlobj.h>
 
 #include <cstdint>

@@ -86,16 +86,17 @@ std::string iconFileBytes() {
             bytes.push_back(static_cast<char>(value >> (8 * i)));
     };
     const uint32_t imageSize = 40 + kStride * kSide + 4 * kSide;
-    put(0, 2), put(1, 2), put(1, 2);                          // an icon file of one image
-    put(kSide, 1), put(kSide, 1), put(0, 1), put(0, 1);       // 16x16, no palette
-    put(1, 2), put(32, 2), put(imageSize, 4), put(6 + 16, 4); // planes, bits, size, offset
-    put(40, 4), put(kSide, 4), put(2 * kSide, 4), put(1, 2);  // header; colour and mask rows
-    put(32, 2), put(BI_RGB, 4), put(kStride * kSide, 4);      //
-    put(0, 4), put(0, 4), put(0, 4), put(0, 4);               //
+    put(0, 2), put(1, 2), put(1, 2);                          // an icon file of one image:
+    put(kSide, 1), put(kSide, 1), put(0, 1), put(0, 1);       // 16x16 without a palette,
+    put(1, 2), put(32, 2), put(imageSize, 4), put(6 + 16, 4); // one plane of 32 bits, and where it lies
+    put(40, 4), put(kSide, 4), put(2 * kSide, 4), put(1, 2);  // a BITMAPINFOHEADER, whose height counts the mask
+    put(32, 2), put(BI_RGB, 4), put(kStride * kSide, 4);
+    put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    // The colour rows bottom up, then the mask, which shows every pixel.
     const auto pixels = testPixels();
-    for (int row = kSide - 1; row >= 0; --row) // bottom up
+    for (int row = kSide - 1; row >= 0; --row)
         bytes.append(reinterpret_cast<const char*>(pixels.data()) + row * kStride, kStride);
-    bytes.append(4 * kSide, '\0'); // the mask: all shown
+    bytes.append(4 * kSide, '\0');
     return bytes;
 }
 

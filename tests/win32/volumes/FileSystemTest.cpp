@@ -100,19 +100,10 @@ TEST_F(FileSystemTest, OperationsStillToComeThrowMethodNotImplemented) {
     const P<IURI> folder = makeURIFromString("file:///C:/folder/");
     IFileSystem& system = *fileSystem;
     const std::pair<const char*, std::function<void()>> operations[] = {
-        {"getVolume", [&] { system.getVolume(file.get()); }},
-        {"getVolumeByID", [&] { system.getVolumeByID(R"(osfs:C:\)"); }},
-        {"addVolumeListener", [&] { system.addVolumeListener(nullptr); }},
-        {"addOwnedVolumeListener", [&] { system.addOwnedVolumeListener(nullptr); }},
-        {"removeVolumeListener", [&] { system.removeVolumeListener(nullptr); }},
-        {"getFreeSpace", [&] { system.getFreeSpace(file.get()); }},
         {"getRootFolders", [&] { system.getRootFolders(); }},
         {"getPathHierarchy", [&] { system.getPathHierarchy(file.get()); }},
-        {"getFolderCursor", [&] { system.getFolderCursor(folder.get(), nullString); }},
         {"getShellFolderCursor", [&] { system.getShellFolderCursor(folder.get()); }},
         {"getFileObject", [&] { system.getFileObject(file.get()); }},
-        {"getDefaultIcon", [&] { system.getDefaultIcon(); }},
-        {"getFileInformation", [&] { system.getFileInformation(file.get()); }},
         {"copyFile", [&] { system.copyFile(file.get(), file.get(), false, nullptr); }},
         {"deleteFile", [&] { system.deleteFile(file.get(), false); }},
         {"deleteFolder", [&] { system.deleteFolder(folder.get(), true); }},
