@@ -60,7 +60,7 @@ bool CShellFileObject::setItem(CShellFolder* folder, const CItemIDList& item) {
     return flags != 0;
 }
 
-const CShellFileObject::FileData& CShellFileObject::fileData() const {
+const CShellFileObject::FileData& CShellFileObject::loadFileData() const {
     if (!fileDataLoaded_) {
         fileData_ = {};
         if (item_.fileURI) {
@@ -109,19 +109,19 @@ String CShellFileObject::getName() const {
 }
 
 int64_t CShellFileObject::getSize() const {
-    return fileData().size;
+    return loadFileData().size;
 }
 
 Time CShellFileObject::getLastAccessTime() const {
-    return fileData().lastAccessTime;
+    return loadFileData().lastAccessTime;
 }
 
 Time CShellFileObject::getLastWriteTime() const {
-    return fileData().lastWriteTime;
+    return loadFileData().lastWriteTime;
 }
 
 Time CShellFileObject::getCreationTime() const {
-    return fileData().creationTime;
+    return loadFileData().creationTime;
 }
 
 void CShellFileObject::setCreationTime(Time time) {

@@ -71,7 +71,7 @@ private:
     };
 
     // Sizes and times, read once for each item.
-    const FileData& fileData() const;
+    const FileData& loadFileData() const;
     // The URI of the item that is to change; throws CReadOnlyError for an item without a path.
     const IURI* changeableURI() const;
 

@@ -155,6 +155,8 @@ void CItemIDList::split(P<CItemIDList>& parent, P<CItemIDList>& last) const {
 }
 
 const _SHITEMID* getNextItem(const _SHITEMID* item) {
+    if (!item)
+        return nullptr;
     const USHORT size = itemSize(item);
     if (size == 0)
         return nullptr;
