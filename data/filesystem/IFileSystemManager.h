@@ -35,9 +35,10 @@ public:
     // when the listener stopped the copy.
     virtual bool moveFile(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress) = 0;
     virtual bool moveFileWithoutProgress(const IURI* source, const IURI* target, bool overwrite) = 0;
-    // Copies the tree, then deletes the source tree. Throws before anything changes when the two folders are the same
-    // or one holds the other, or when the source cannot be listed. With overwrite, a target folder that exists is
-    // replaced.
+    // Copies the tree, then deletes the source tree to the recycle bin. Throws before anything changes when the source
+    // is missing or cannot be listed, or when the two URIs, of one scheme, name the same folder or one inside the
+    // other. With overwrite, a target folder that exists is replaced; a move that fails after that leaves the source
+    // whole and the target half copied.
     virtual bool moveFolder(const IURI* source, const IURI* target, bool overwrite) = 0;
 };
 
