@@ -19,7 +19,6 @@ namespace tavo::win32 {
 namespace {
 
 using testing::HasSubstr;
-using testing::Not;
 
 struct Deletion {
     const char* name;
@@ -179,28 +178,31 @@ TEST_F(DeleteTest, PatternsDeleteNothing) {
 }
 
 TEST_F(DeleteTest, UndoableDeletionsGoToTheRecycleBin) {
-    folder.write("bin-file.txt", "recycled");
-    folder.write("bin-folder/inner.txt", "recycled");
-    folder.write("bin-folderx/sentinel.txt", "kept");
-    folder.write("bin-relative.txt", "recycled");
+    const std::string tag = nameOf(folder);
+    const std::string file = "bin-file-" + tag + ".txt", tree = "bin-folder-" + tag, relative = "bin-relative-" + tag;
+    folder.write(file, "recycled");
+    folder.write(tree + "/inner.txt", "recycled");
+    folder.write(tree + "x/sentinel.txt", "kept");
+    folder.write(relative, "recycled");
+    const auto countInBin = [&] {
+        return std::vector{countInRecycleBin(folder, "bin-file-" + tag), countInRecycleBin(folder, tree),
+                           countInRecycleBin(folder, relative)};
+    };
+    const std::vector<int> before = countInBin();
 
-    EXPECT_TRUE(fileSystem->deleteFile(folder.uri("bin-file.txt").get(), true));
+    EXPECT_TRUE(fileSystem->deleteFile(folder.uri(file).get(), true));
     // Named with the final separator, which the shell would take for a way into the folder.
-    EXPECT_TRUE(fileSystem->deleteFolderRecursive(folder.uri("bin-folder/").get(), true));
+    EXPECT_TRUE(fileSystem->deleteFolderRecursive(folder.uri(tree + "/").get(), true));
     {
         const CurrentFolder here(folder.path());
-        EXPECT_TRUE(fileSystem->deleteFile(uriOf("bin-relative.txt").get(), true));
+        EXPECT_TRUE(fileSystem->deleteFile(uriOf(relative).get(), true));
     }
-    EXPECT_FALSE(fileSystem->deleteFile(folder.uri("bin-file.txt").get(), true));
+    EXPECT_FALSE(fileSystem->deleteFile(folder.uri(file).get(), true));
 
-    EXPECT_FALSE(folder.exists("bin-file.txt"));
-    EXPECT_FALSE(folder.exists("bin-folder"));
-    EXPECT_FALSE(folder.exists("bin-relative.txt"));
-    EXPECT_EQ(folder.read("bin-folderx/sentinel.txt"), "kept");
-    const std::string bin = listRecycleBin(folder);
-    for (const char* name : {"bin-file.txt", "bin-folder\n", "bin-relative.txt"})
-        EXPECT_THAT(bin, HasSubstr(name));
-    EXPECT_THAT(bin, Not(HasSubstr("bin-folderx")));
+    for (const std::string& name : {file, tree, relative})
+        EXPECT_FALSE(folder.exists(name)) << name;
+    EXPECT_EQ(folder.read(tree + "x/sentinel.txt"), "kept");
+    EXPECT_EQ(countInBin(), (std::vector{before[0] + 1, before[1] + 1, before[2] + 1}));
 }
 
 TEST_F(DeleteTest, ANameThatWindowsWouldCutShortGoesNowhere) {

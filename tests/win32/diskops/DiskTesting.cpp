@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "data/uri/CURI.h"
@@ -31,8 +32,22 @@ void makeReadOnly(const ScratchFolder& folder, std::string_view name) {
         throw std::runtime_error("cannot make a file read-only");
 }
 
-std::string listRecycleBin(const ScratchFolder& folder) {
-    return runUnix(folder, R"(ls "$XDG_DATA_HOME/Trash/files" 2>/dev/null || true)");
+int countInRecycleBin(const ScratchFolder& folder, const std::string& part) {
+    const std::string names = runUnix(folder, R"(ls -1 "$XDG_DATA_HOME/Trash/files" 2>/dev/null || true)");
+    int count = 0;
+    for (size_t start = 0, end; start < names.size(); start = end + 1) {
+        end = std::min(names.find('\n', start), names.size());
+        count += names.substr(start, end - start).find(part) != std::string::npos;
+    }
+    return count;
+}
+
+} // namespace tavo
+
+namespace tavo {
+
+std::string nameOf(const ScratchFolder& folder) {
+    return folder.path("x").parent_path().filename().string();
 }
 
 } // namespace tavo

@@ -28,7 +28,10 @@ P<IURI> uriOf(const std::string& text);
 unsigned long attributesOf(const ScratchFolder& folder, std::string_view name);
 void makeReadOnly(const ScratchFolder& folder, std::string_view name);
 
-// The names in the recycle bin, which Wine keeps in the XDG_DATA_HOME of its Unix side.
-std::string listRecycleBin(const ScratchFolder& folder);
+// The names in the recycle bin, which Wine keeps in the XDG_DATA_HOME of its Unix side, that hold `part`. The bin
+// outlives the tests and gives a name that it holds already another one.
+int countInRecycleBin(const ScratchFolder& folder, const std::string& part);
+// The scratch folder's own name, to make names that earlier tests are unlikely to have recycled.
+std::string nameOf(const ScratchFolder& folder);
 
 } // namespace tavo
