@@ -27,27 +27,27 @@ String readText(const std::byte* data, size_t bytes) {
 DeviceFunctions DeviceFunctions::lookUp() {
     DeviceFunctions functions;
     if (const HMODULE setup = LoadLibraryA("setupapi.dll")) {
-        lookUpFunction(functions.getClassDevs, setup, "SetupDiGetClassDevsW");
-        lookUpFunction(functions.destroyDeviceInfoList, setup, "SetupDiDestroyDeviceInfoList");
-        lookUpFunction(functions.enumDeviceInterfaces, setup, "SetupDiEnumDeviceInterfaces");
-        lookUpFunction(functions.getDeviceInterfaceDetail, setup, "SetupDiGetDeviceInterfaceDetailW");
-        lookUpFunction(functions.openDeviceInfo, setup, "SetupDiOpenDeviceInfoW");
-        lookUpFunction(functions.getDeviceRegistryProperty, setup, "SetupDiGetDeviceRegistryPropertyW");
+        lookUpFunction(functions.setupDiGetClassDevs, setup, "SetupDiGetClassDevsW");
+        lookUpFunction(functions.setupDiDestroyDeviceInfoList, setup, "SetupDiDestroyDeviceInfoList");
+        lookUpFunction(functions.setupDiEnumDeviceInterfaces, setup, "SetupDiEnumDeviceInterfaces");
+        lookUpFunction(functions.setupDiGetDeviceInterfaceDetail, setup, "SetupDiGetDeviceInterfaceDetailW");
+        lookUpFunction(functions.setupDiOpenDeviceInfo, setup, "SetupDiOpenDeviceInfoW");
+        lookUpFunction(functions.setupDiGetDeviceRegistryProperty, setup, "SetupDiGetDeviceRegistryPropertyW");
     }
     if (const HMODULE configuration = LoadLibraryA("cfgmgr32.dll")) {
-        lookUpFunction(functions.getParent, configuration, "CM_Get_Parent");
-        lookUpFunction(functions.getDeviceIDSize, configuration, "CM_Get_Device_ID_Size");
-        lookUpFunction(functions.getDeviceID, configuration, "CM_Get_Device_IDW");
-        lookUpFunction(functions.getChild, configuration, "CM_Get_Child");
-        lookUpFunction(functions.getSibling, configuration, "CM_Get_Sibling");
+        lookUpFunction(functions.cmGetParent, configuration, "CM_Get_Parent");
+        lookUpFunction(functions.cmGetDeviceIDSize, configuration, "CM_Get_Device_ID_Size");
+        lookUpFunction(functions.cmGetDeviceID, configuration, "CM_Get_Device_IDW");
+        lookUpFunction(functions.cmGetChild, configuration, "CM_Get_Child");
+        lookUpFunction(functions.cmGetSibling, configuration, "CM_Get_Sibling");
     }
     return functions;
 }
 
 bool DeviceFunctions::isComplete() const {
-    return getClassDevs && destroyDeviceInfoList && enumDeviceInterfaces && getDeviceInterfaceDetail &&
-           openDeviceInfo && getDeviceRegistryProperty && getParent && getDeviceIDSize && getDeviceID && getChild &&
-           getSibling;
+    return setupDiGetClassDevs && setupDiDestroyDeviceInfoList && setupDiEnumDeviceInterfaces &&
+           setupDiGetDeviceInterfaceDetail && setupDiOpenDeviceInfo && setupDiGetDeviceRegistryProperty &&
+           cmGetParent && cmGetDeviceIDSize && cmGetDeviceID && cmGetChild && cmGetSibling;
 }
 
 CDeviceManager::CDeviceManager(const GUID& interfaceClass)
@@ -59,12 +59,12 @@ CDeviceManager::CDeviceManager(const GUID& interfaceClass, const DeviceFunctions
     // The child and sibling functions go unused, but a system without them is one whose device tree is not trusted.
     if (functions_.isComplete())
         deviceInfoSet_ =
-            functions_.getClassDevs(&interfaceClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+            functions_.setupDiGetClassDevs(&interfaceClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
 }
 
 CDeviceManager::~CDeviceManager() {
     if (hasDevices())
-        functions_.destroyDeviceInfoList(deviceInfoSet_);
+        functions_.setupDiDestroyDeviceInfoList(deviceInfoSet_);
 }
 
 bool CDeviceManager::findVolumeDevice(SP_DEVINFO_DATA& device, const String& volumeName) const {
@@ -74,7 +74,8 @@ bool CDeviceManager::findVolumeDevice(SP_DEVINFO_DATA& device, const String& vol
     SP_DEVICE_INTERFACE_DATA interface {};
     interface.cbSize = sizeof interface;
     for (DWORD index = 0;
-         functions_.enumDeviceInterfaces(deviceInfoSet_, nullptr, &kVolumeInterfaceClass, index, &interface); ++index) {
+         functions_.setupDiEnumDeviceInterfaces(deviceInfoSet_, nullptr, &kVolumeInterfaceClass, index, &interface);
+         ++index) {
         String path;
         SP_DEVINFO_DATA found;
         if (!getInterfaceDevicePath(path, found, interface) || path.isEmpty())
@@ -95,7 +96,7 @@ bool CDeviceManager::getInterfaceDevicePath(String& path, SP_DEVINFO_DATA& devic
     if (!hasDevices())
         return false;
     DWORD required = 0;
-    if (functions_.getDeviceInterfaceDetail(deviceInfoSet_, &interface, nullptr, 0, &required, nullptr) ||
+    if (functions_.setupDiGetDeviceInterfaceDetail(deviceInfoSet_, &interface, nullptr, 0, &required, nullptr) ||
         GetLastError() != ERROR_INSUFFICIENT_BUFFER)
         return false;
     constexpr size_t kPathOffset = offsetof(SP_DEVICE_INTERFACE_DETAIL_DATA_W, DevicePath);
@@ -105,7 +106,7 @@ bool CDeviceManager::getInterfaceDevicePath(String& path, SP_DEVINFO_DATA& devic
     std::vector<DWORD> buffer((required + sizeof(DWORD) - 1) / sizeof(DWORD));
     auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_W*>(buffer.data());
     detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
-    if (!functions_.getDeviceInterfaceDetail(deviceInfoSet_, &interface, detail, required, nullptr, &device))
+    if (!functions_.setupDiGetDeviceInterfaceDetail(deviceInfoSet_, &interface, detail, required, nullptr, &device))
         return false;
     path = readText(reinterpret_cast<const std::byte*>(buffer.data()) + kPathOffset, required - kPathOffset);
     return true;
@@ -115,7 +116,7 @@ bool CDeviceManager::getParentDevice(SP_DEVINFO_DATA& parent, const SP_DEVINFO_D
     if (!hasDevices())
         return false;
     DEVINST instance = 0;
-    if (functions_.getParent(&instance, child.DevInst, 0) != CR_SUCCESS)
+    if (functions_.cmGetParent(&instance, child.DevInst, 0) != CR_SUCCESS)
         return false;
     return openDeviceByInstance(parent, instance);
 }
@@ -125,14 +126,14 @@ bool CDeviceManager::openDeviceByInstance(SP_DEVINFO_DATA& device, DEVINST insta
     if (!hasDevices())
         return false;
     ULONG length = 0;
-    if (functions_.getDeviceIDSize(&length, instance, 0) != CR_SUCCESS)
+    if (functions_.cmGetDeviceIDSize(&length, instance, 0) != CR_SUCCESS)
         return false;
     std::vector<wchar_t> id(length + 1);
-    if (functions_.getDeviceID(instance, id.data(), id.size(), 0) != CR_SUCCESS)
+    if (functions_.cmGetDeviceID(instance, id.data(), id.size(), 0) != CR_SUCCESS)
         return false;
     // Windows need not end an id that fills the buffer.
     id.back() = L'\0';
-    return functions_.openDeviceInfo(deviceInfoSet_, id.data(), nullptr, 0, &device);
+    return functions_.setupDiOpenDeviceInfo(deviceInfoSet_, id.data(), nullptr, 0, &device);
 }
 
 bool CDeviceManager::readDeviceProperty(std::vector<std::byte>& value, DWORD& type, const SP_DEVINFO_DATA& device,
@@ -142,12 +143,12 @@ bool CDeviceManager::readDeviceProperty(std::vector<std::byte>& value, DWORD& ty
         return false;
     SP_DEVINFO_DATA record = device;
     DWORD required = 0;
-    if (!functions_.getDeviceRegistryProperty(deviceInfoSet_, &record, property, &type, nullptr, 0, &required) &&
+    if (!functions_.setupDiGetDeviceRegistryProperty(deviceInfoSet_, &record, property, &type, nullptr, 0, &required) &&
         GetLastError() != ERROR_INSUFFICIENT_BUFFER)
         return false;
     value.assign(required, std::byte{0});
-    return functions_.getDeviceRegistryProperty(deviceInfoSet_, &record, property, &type,
-                                                reinterpret_cast<PBYTE>(value.data()), value.size(), &required);
+    return functions_.setupDiGetDeviceRegistryProperty(deviceInfoSet_, &record, property, &type,
+                                                       reinterpret_cast<PBYTE>(value.data()), value.size(), &required);
 }
 
 String CDeviceManager::getDeviceStringProperty(const SP_DEVINFO_DATA& device, DWORD property) const {

@@ -16,17 +16,17 @@ namespace tavo::win32 {
 
 // The functions of setupapi.dll and cfgmgr32.dll that the device manager needs, each null where the system has none.
 struct DeviceFunctions {
-    decltype(&SetupDiGetClassDevsW) getClassDevs = nullptr;
-    decltype(&SetupDiDestroyDeviceInfoList) destroyDeviceInfoList = nullptr;
-    decltype(&SetupDiEnumDeviceInterfaces) enumDeviceInterfaces = nullptr;
-    decltype(&SetupDiGetDeviceInterfaceDetailW) getDeviceInterfaceDetail = nullptr;
-    decltype(&SetupDiOpenDeviceInfoW) openDeviceInfo = nullptr;
-    decltype(&SetupDiGetDeviceRegistryPropertyW) getDeviceRegistryProperty = nullptr;
-    decltype(&CM_Get_Parent) getParent = nullptr;
-    decltype(&CM_Get_Device_ID_Size) getDeviceIDSize = nullptr;
-    decltype(&CM_Get_Device_IDW) getDeviceID = nullptr;
-    decltype(&CM_Get_Child) getChild = nullptr;
-    decltype(&CM_Get_Sibling) getSibling = nullptr;
+    decltype(&SetupDiGetClassDevsW) setupDiGetClassDevs = nullptr;
+    decltype(&SetupDiDestroyDeviceInfoList) setupDiDestroyDeviceInfoList = nullptr;
+    decltype(&SetupDiEnumDeviceInterfaces) setupDiEnumDeviceInterfaces = nullptr;
+    decltype(&SetupDiGetDeviceInterfaceDetailW) setupDiGetDeviceInterfaceDetail = nullptr;
+    decltype(&SetupDiOpenDeviceInfoW) setupDiOpenDeviceInfo = nullptr;
+    decltype(&SetupDiGetDeviceRegistryPropertyW) setupDiGetDeviceRegistryProperty = nullptr;
+    decltype(&CM_Get_Parent) cmGetParent = nullptr;
+    decltype(&CM_Get_Device_ID_Size) cmGetDeviceIDSize = nullptr;
+    decltype(&CM_Get_Device_IDW) cmGetDeviceID = nullptr;
+    decltype(&CM_Get_Child) cmGetChild = nullptr;
+    decltype(&CM_Get_Sibling) cmGetSibling = nullptr;
 
     // Those of the running system. Both libraries stay loaded for as long as the process runs.
     static DeviceFunctions lookUp();

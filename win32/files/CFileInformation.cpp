@@ -40,8 +40,28 @@ String queryVersionString(const void* block, const wchar_t* name, const Translat
 
 } // namespace
 
+VersionResource readVersionResource(const void* block) {
+    VersionResource resource;
+    resource.texts.fill("");
+    void* fixed = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(block, L"\\", &fixed, &length) || !fixed || length < sizeof(VS_FIXEDFILEINFO))
+        return resource;
+    resource.version = makeFileVersion(*static_cast<const VS_FIXEDFILEINFO*>(fixed));
+
+    void* translation = nullptr;
+    if (!VerQueryValueW(block, L"\\VarFileInfo\\Translation", &translation, &length) || !translation ||
+        length < sizeof(Translation))
+        return resource;
+    static_assert(std::size(kValueNames) == VersionResource::kTextCount);
+    for (int text = 0; text < VersionResource::kTextCount; ++text)
+        resource.texts[text] =
+            queryVersionString(block, kValueNames[text], *static_cast<const Translation*>(translation));
+    return resource;
+}
+
 CFileInformation::CFileInformation(const IURI* uri) {
-    texts_.fill("");
+    resource_.texts.fill("");
     readVersionInfo(uri);
     size_ = getSystem()->getFileSize(uri);
     fileTimes_ = getSystem()->getFileTimes(uri);
@@ -54,64 +74,48 @@ void CFileInformation::readVersionInfo(const IURI* uri) {
     if (size == 0)
         return;
     const std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[size]);
-    if (!block || !GetFileVersionInfoW(path.c_str(), handle, size, block.get()))
-        return;
-
-    void* fixed = nullptr;
-    UINT length = 0;
-    if (!VerQueryValueW(block.get(), L"\\", &fixed, &length) || !fixed || length < sizeof(VS_FIXEDFILEINFO))
-        return;
-    version_ = makeFileVersion(*static_cast<const VS_FIXEDFILEINFO*>(fixed));
-
-    // Without a translation no language is known, and the texts stay empty.
-    void* translation = nullptr;
-    if (!VerQueryValueW(block.get(), L"\\VarFileInfo\\Translation", &translation, &length) || !translation ||
-        length < sizeof(Translation))
-        return;
-    static_assert(std::size(kValueNames) == kTextCount);
-    for (int text = 0; text < kTextCount; ++text)
-        texts_[text] =
-            queryVersionString(block.get(), kValueNames[text], *static_cast<const Translation*>(translation));
+    if (block && GetFileVersionInfoW(path.c_str(), handle, size, block.get()))
+        resource_ = readVersionResource(block.get());
 }
 
 String CFileInformation::getCompanyName() const {
-    return texts_[kCompanyName];
+    return resource_.texts[VersionResource::kCompanyName];
 }
 
 String CFileInformation::getLegalCopyright() const {
-    return texts_[kLegalCopyright];
+    return resource_.texts[VersionResource::kLegalCopyright];
 }
 
 String CFileInformation::getLegalTrademarks() const {
-    return texts_[kLegalTrademarks];
+    return resource_.texts[VersionResource::kLegalTrademarks];
 }
 
 String CFileInformation::getOriginalFilename() const {
-    return texts_[kOriginalFilename];
+    return resource_.texts[VersionResource::kOriginalFilename];
 }
 
 String CFileInformation::getProductName() const {
-    return texts_[kProductName];
+    return resource_.texts[VersionResource::kProductName];
 }
 
 String CFileInformation::getProductVersion() const {
-    return texts_[kProductVersion];
+    return resource_.texts[VersionResource::kProductVersion];
 }
 
 String CFileInformation::getFileDescription() const {
-    return texts_[kFileDescription];
+    return resource_.texts[VersionResource::kFileDescription];
 }
 
 String CFileInformation::getInternalName() const {
-    return texts_[kInternalName];
+    return resource_.texts[VersionResource::kInternalName];
 }
 
 bool CFileInformation::hasVersion() const {
-    return version_ != nullptr;
+    return resource_.version != nullptr;
 }
 
 P<IVersion> CFileInformation::getVersion() const {
-    return version_;
+    return resource_.version;
 }
 
 int64_t CFileInformation::getSize() const {

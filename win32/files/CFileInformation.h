@@ -8,6 +8,30 @@
 
 namespace tavo::win32 {
 
+// What a version resource says, in its first language.
+struct VersionResource {
+    // The values of its string table, in the order of IFileInformation's getters; empty where it has none.
+    enum Text {
+        kCompanyName,
+        kLegalCopyright,
+        kLegalTrademarks,
+        kOriginalFilename,
+        kProductName,
+        kProductVersion,
+        kFileDescription,
+        kInternalName,
+        kTextCount
+    };
+
+    std::array<String, kTextCount> texts;
+    // Null without a fixed version record.
+    P<IVersion> version;
+};
+
+// Of a block that GetFileVersionInfoW() filled. Without a fixed version record it holds nothing, and without a table
+// of translations no texts.
+VersionResource readVersionResource(const void* block);
+
 // The version resource, size and times of one file, read when the object is made. Make it with
 // makeFileInformation().
 class CFileInformation : public CObject, public virtual IFileInformation {
@@ -29,23 +53,9 @@ public:
     P<IFileTimes> getFileTimes() const override;
 
 private:
-    // The values of a version resource's string table, in the order of the getters.
-    enum Text {
-        kCompanyName,
-        kLegalCopyright,
-        kLegalTrademarks,
-        kOriginalFilename,
-        kProductName,
-        kProductVersion,
-        kFileDescription,
-        kInternalName,
-        kTextCount
-    };
-
     void readVersionInfo(const IURI* uri);
 
-    std::array<String, kTextCount> texts_;
-    P<IVersion> version_;
+    VersionResource resource_;
     int64_t size_ = 0;
     P<IFileTimes> fileTimes_;
 };

@@ -59,9 +59,11 @@ private:
     [[noreturn]] void throwNotImplemented(const char* method) const;
 
     // The deletions of CFileSystemOperations.cpp. Each answers false when there was nothing to delete.
+    bool deleteItem(const IURI* uri, bool undoable, bool (CFileSystem::*deleteByPath)(const String&));
     bool deleteFileByPath(const String& path);
     bool deleteFolderByPath(const String& path);
     bool deleteFolderTree(const String& path);
+    bool deleteLinkByPath(const String& path);
     bool shellDeleteUndoable(const IURI* uri);
 
     void addListenerEntry(IFileSystemVolumeListener* listener, bool owned);

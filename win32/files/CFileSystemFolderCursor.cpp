@@ -37,36 +37,36 @@ CFileSystemFolderCursor::CFileSystemFolderCursor(const IURI* folder, const Strin
         if (!path.ends_with(L'\\') && !path.ends_with(L'/'))
             path += L'\\';
         path += pattern.isEmpty() ? std::wstring(L"*") : pattern.toWide();
-        search_.reset(FindFirstFileW(path.c_str(), &findData_));
+        findHandle_.reset(FindFirstFileW(path.c_str(), &findData_));
     }
-    if (!search_)
+    if (!findHandle_)
         findData_ = {};
     skipDotEntries();
 }
 
 void CFileSystemFolderCursor::readNext() {
     WIN32_FIND_DATAW next{};
-    if (FindNextFileW(search_.get(), &next))
+    if (FindNextFileW(findHandle_.get(), &next))
         findData_ = next;
     else
-        search_.reset();
+        findHandle_.reset();
 }
 
 void CFileSystemFolderCursor::skipDotEntries() {
-    while (search_ && isDotEntry(findData_))
+    while (findHandle_ && isDotEntry(findData_))
         readNext();
 }
 
 bool CFileSystemFolderCursor::moveNext() {
     if (firstPending_) {
         firstPending_ = false;
-        return static_cast<bool>(search_);
+        return static_cast<bool>(findHandle_);
     }
-    if (search_) {
+    if (findHandle_) {
         readNext();
         skipDotEntries();
     }
-    return static_cast<bool>(search_);
+    return static_cast<bool>(findHandle_);
 }
 
 P<IFileObjectCursor> CFileSystemFolderCursor::createChildCursor() {

@@ -43,7 +43,7 @@ private:
 
     CURI folderURI_;
     WIN32_FIND_DATAW findData_{};
-    FindHandle search_;
+    FindHandle findHandle_;
     // The entry that the constructor found has not yet been handed out.
     bool firstPending_ = true;
 };

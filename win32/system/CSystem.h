@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "core/thread/IMutex.h"
 #include "data/collections/CPartitionedBucket.h"
@@ -173,6 +174,9 @@ private:
 
     void createWindows();
     void destroyWindows();
+
+    // Renames an item; with `overwrite`, over one of the same kind. False when it failed, with both as they were.
+    bool moveOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder);
 
     [[noreturn]] void throwNotImplemented(const char* method) const;
     // The library's version, asked the first time only.

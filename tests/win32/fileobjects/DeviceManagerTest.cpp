@@ -222,7 +222,7 @@ TEST_F(DeviceManager, TheVolumeNameMustMatchInItsCase) {
 
 TEST_F(DeviceManager, WithoutAnyOfItsFunctionsItAsksNothing) {
     DeviceFunctions functions = makeFunctions();
-    functions.getSibling = nullptr;
+    functions.cmGetSibling = nullptr;
     EXPECT_EQ(findLocation(functions), "");
     EXPECT_EQ(devices.openSets, 0);
     EXPECT_EQ(devices.flags, 0u);

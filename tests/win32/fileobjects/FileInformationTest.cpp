@@ -1,6 +1,9 @@
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "data/filesystem/IFileTimes.h"
 #include "data/uri/IPathes.h"
@@ -22,6 +25,91 @@ std::filesystem::path getProgramPath() {
 
 P<IURI> getProgramURI() {
     return uriFromPath(String::fromWide(getProgramPath().native()));
+}
+
+// One node of a version resource as GetFileVersionInfoW() copies it: a key, a value, and the nodes inside it.
+struct VersionNode {
+    std::wstring key;
+    std::vector<std::byte> value;
+    // Characters for text, and else bytes: what Windows says of the value, which need not be its size.
+    WORD valueLength = 0;
+    bool text = false;
+    std::vector<VersionNode> children;
+};
+
+void alignTo4(std::vector<std::byte>& out) {
+    out.resize((out.size() + 3) / 4 * 4);
+}
+
+void putWord(std::vector<std::byte>& out, size_t at, WORD word) {
+    std::memcpy(out.data() + at, &word, sizeof word);
+}
+
+void writeNode(std::vector<std::byte>& out, const VersionNode& node) {
+    alignTo4(out);
+    const size_t start = out.size();
+    out.resize(start + 3 * sizeof(WORD));
+    putWord(out, start + 2, node.valueLength);
+    putWord(out, start + 4, node.text);
+    const auto* key = reinterpret_cast<const std::byte*>(node.key.c_str());
+    out.insert(out.end(), key, key + (node.key.size() + 1) * sizeof(wchar_t));
+    alignTo4(out);
+    out.insert(out.end(), node.value.begin(), node.value.end());
+    for (const VersionNode& child : node.children)
+        writeNode(out, child);
+    putWord(out, start, static_cast<WORD>(out.size() - start));
+}
+
+template <class Value>
+std::vector<std::byte> bytesOf(const Value& value) {
+    const auto* bytes = reinterpret_cast<const std::byte*>(&value);
+    return {bytes, bytes + sizeof value};
+}
+
+std::vector<std::byte> textOf(std::wstring_view text) {
+    const auto* bytes = reinterpret_cast<const std::byte*>(text.data());
+    return {bytes, bytes + text.size() * sizeof(wchar_t)};
+}
+
+// A resource of version 1.2.3.4 whose company name is "Trunc" by its length, with more text behind it.
+std::vector<std::byte> makeVersionBlock(WORD fixedLength, WORD translationLength) {
+    VS_FIXEDFILEINFO fixed{};
+    fixed.dwSignature = VS_FFI_SIGNATURE;
+    fixed.dwFileVersionMS = MAKELONG(2, 1);
+    fixed.dwFileVersionLS = MAKELONG(4, 3);
+    const DWORD translation = MAKELONG(0x0409, 0x04b0);
+    const VersionNode strings = {
+        L"040904b0",
+        {},
+        0,
+        true,
+        {{L"CompanyName", textOf(L"Truncated"), 5, true, {}}, {L"ProductName", textOf(L"Unsaid"), 0, true, {}}}};
+    const VersionNode root = {
+        L"VS_VERSION_INFO",
+        bytesOf(fixed),
+        fixedLength,
+        false,
+        {{L"StringFileInfo", {}, 0, true, {strings}},
+         {L"VarFileInfo", {}, 0, true, {{L"Translation", bytesOf(translation), translationLength, false, {}}}}}};
+    std::vector<std::byte> block;
+    writeNode(block, root);
+    return block;
+}
+
+TEST(VersionResource, ValuesAreReadWithinTheLengthsThatTheResourceGives) {
+    const VersionResource whole = readVersionResource(makeVersionBlock(sizeof(VS_FIXEDFILEINFO), 4).data());
+    ASSERT_TRUE(whole.version);
+    EXPECT_EQ(whole.version->toString(), "1.2.3.4");
+    EXPECT_EQ(whole.texts[VersionResource::kCompanyName], "Trunc");
+    EXPECT_EQ(whole.texts[VersionResource::kProductName], "");
+
+    const VersionResource untranslated = readVersionResource(makeVersionBlock(sizeof(VS_FIXEDFILEINFO), 2).data());
+    EXPECT_TRUE(untranslated.version);
+    EXPECT_EQ(untranslated.texts[VersionResource::kCompanyName], "");
+
+    const VersionResource unversioned = readVersionResource(makeVersionBlock(20, 4).data());
+    EXPECT_FALSE(unversioned.version);
+    EXPECT_EQ(unversioned.texts[VersionResource::kCompanyName], "");
 }
 
 TEST(FileVersion, ItsNumbersAreUnsignedWordsAndTheBuildIsPrintedThird) {

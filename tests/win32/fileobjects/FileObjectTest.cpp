@@ -108,7 +108,7 @@ TEST(FileObject, TheRootOfADriveIsAFolderNamedByItsLabel) {
     const P<IFileObject> root = makeFileSystemFileObject(uriFromPath(drive + "\\").get());
     EXPECT_EQ(root->getKind(), FileKind::Folder);
     EXPECT_THAT(root->getName().toStdString(), HasSubstr(drive.toStdString()));
-    // Not the 4294967295 of a volume's failed size.
+    // Windows opens the volume, but gives it no size: not the 4294967295 of the failed call.
     EXPECT_EQ(root->getSize(), 0);
 
     EXPECT_EQ(nameDriveRoot("C:", "System"), "System (C:)");
