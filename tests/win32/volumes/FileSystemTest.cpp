@@ -100,10 +100,6 @@ TEST_F(FileSystemTest, OperationsStillToComeThrowMethodNotImplemented) {
     const P<IURI> folder = makeURIFromString("file:///C:/folder/");
     IFileSystem& system = *fileSystem;
     const std::pair<const char*, std::function<void()>> operations[] = {
-        {"getRootFolders", [&] { system.getRootFolders(); }},
-        {"getPathHierarchy", [&] { system.getPathHierarchy(file.get()); }},
-        {"getShellFolderCursor", [&] { system.getShellFolderCursor(folder.get()); }},
-        {"getFileObject", [&] { system.getFileObject(file.get()); }},
         {"copyFile", [&] { system.copyFile(file.get(), file.get(), false, nullptr); }},
         {"deleteFile", [&] { system.deleteFile(file.get(), false); }},
         {"deleteFolder", [&] { system.deleteFolder(folder.get(), true); }},
