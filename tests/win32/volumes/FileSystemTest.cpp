@@ -111,7 +111,6 @@ TEST_F(FileSystemTest, OperationsStillToComeThrowMethodNotImplemented) {
         {"getFolderCursor", [&] { system.getFolderCursor(folder.get(), nullString); }},
         {"getShellFolderCursor", [&] { system.getShellFolderCursor(folder.get()); }},
         {"getFileObject", [&] { system.getFileObject(file.get()); }},
-        {"getDefaultIcon", [&] { system.getDefaultIcon(); }},
         {"getFileInformation", [&] { system.getFileInformation(file.get()); }},
         {"copyFile", [&] { system.copyFile(file.get(), file.get(), false, nullptr); }},
         {"deleteFile", [&] { system.deleteFile(file.get(), false); }},
