@@ -106,10 +106,6 @@ TEST_F(System, ConvertsPathsAsThePathServiceDoes) {
 TEST_F(System, OperationsStillToComeSayWhichTheyAre) {
     EXPECT_THAT([&] { system->getOSName(); },
                 throwsError<CMethodNotImplementedError>(HasSubstr("): CSystem::getOSName.")));
-    EXPECT_THAT([&] { system->fileExists(nullptr); },
-                throwsError<CMethodNotImplementedError>(HasSubstr("CSystem::fileExists")));
-    EXPECT_THAT([&] { system->isWindowsNT(); },
-                throwsError<CMethodNotImplementedError>(HasSubstr("CSystem::isWindowsNT")));
 }
 
 // The singleton owns windows on this thread, which would take messages from the other tests, so they go at once.
