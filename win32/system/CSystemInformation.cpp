@@ -1,7 +1,8 @@
+#include "win32/system/CProcessorInformation.h"
 #include "win32/system/CSystem.h"
 
-// What the machine is: Windows, memory, processors, displays and network adapters. Not built yet: each operation
-// throws CMethodNotImplementedError naming it.
+// What the machine is: Windows, memory, processors, displays and network adapters. Those not built yet each
+// throw CMethodNotImplementedError naming the operation.
 namespace tavo::win32 {
 
 int32_t CSystem::getCurrentProcessId() const {
@@ -25,7 +26,7 @@ int32_t CSystem::getProcessorCount() const {
 }
 
 P<IProcessorInformation> CSystem::getProcessorInformation() const {
-    throwNotImplemented("CSystem::getProcessorInformation");
+    return makeProcessorInformation();
 }
 
 P<IArray> CSystem::getDisplayAdapters() const {
