@@ -1,3 +1,4 @@
+#include "win32/system/CDisplayInformation.h"
 #include "win32/system/CProcessorInformation.h"
 #include "win32/system/CSystem.h"
 
@@ -30,7 +31,7 @@ P<IProcessorInformation> CSystem::getProcessorInformation() const {
 }
 
 P<IArray> CSystem::getDisplayAdapters() const {
-    throwNotImplemented("CSystem::getDisplayAdapters");
+    return listDisplayAdapters();
 }
 
 P<IEnum> CSystem::getNetworkAdapters() const {
