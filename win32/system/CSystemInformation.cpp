@@ -1,4 +1,6 @@
+#include "data/system/CHardwareId.h"
 #include "win32/system/CDisplayInformation.h"
+#include "win32/system/CNetworkAdapterInformation.h"
 #include "win32/system/CProcessorInformation.h"
 #include "win32/system/CSystem.h"
 
@@ -35,11 +37,11 @@ P<IArray> CSystem::getDisplayAdapters() const {
 }
 
 P<IEnum> CSystem::getNetworkAdapters() const {
-    throwNotImplemented("CSystem::getNetworkAdapters");
+    return listNetworkAdapters()->getEnum();
 }
 
 P<CHardwareId> CSystem::getHardwareId() const {
-    throwNotImplemented("CSystem::getHardwareId");
+    return makeHardwareId(getNetworkAdapters().get(), *getProcessorInformation());
 }
 
 } // namespace tavo::win32
