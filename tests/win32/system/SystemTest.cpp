@@ -104,8 +104,6 @@ TEST_F(System, ConvertsPathsAsThePathServiceDoes) {
 }
 
 TEST_F(System, OperationsStillToComeSayWhichTheyAre) {
-    EXPECT_THAT([&] { system->getOSName(); },
-                throwsError<CMethodNotImplementedError>(HasSubstr("): CSystem::getOSName.")));
     EXPECT_THAT([&] { system->fileExists(nullptr); },
                 throwsError<CMethodNotImplementedError>(HasSubstr("CSystem::fileExists")));
     EXPECT_THAT([&] { system->isWindowsNT(); },
