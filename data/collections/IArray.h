@@ -73,6 +73,7 @@ public:
 };
 
 P<IArray> createEmptyArray();
+P<IConstArray> createEmptyConstArray();
 
 inline P<IEnum> getBucketEnum(const P<IArray>& array) {
     return array->getEnum();

@@ -110,23 +110,43 @@ public:
     virtual P<IURI> createUniqueFolder(const IURI* folder, const String& prefix, const String& suffix) = 0;
     // "\r\n".
     virtual String getLineSeparator() const = 0;
+
+    // Files and folders. "file" URIs are served from the disk, all others by the file-system manager, whose errors
+    // pass through. These two never throw for a missing item; a folder may be named with or without its final "/".
     virtual bool fileExists(const IURI* uri) const = 0;
     virtual bool folderExists(const IURI* uri) const = 0;
+    // In bytes. Throws CFileNotFoundError for a missing file, and for a name with "*" or "?".
     virtual int64_t getFileSize(const IURI* uri) const = 0;
     virtual P<IFileInformation> getFileInformation(const IURI* uri) const = 0;
+    // On the disk a move is a rename. With overwrite, an item of the same kind at the target is replaced, and stays
+    // as it was when the move fails; a failure throws CFileError, a missing source CFileNotFoundError. The listener
+    // hears (0, size) before and (size, size) after a move on the disk; its answers are not used there.
     virtual void moveFileWithProgress(const IURI* source, const IURI* target, bool overwrite,
                                       IFileProgressListener* listener) = 0;
     virtual void moveFile(const IURI* source, const IURI* target, bool overwrite) = 0;
+    // Throws CFileError before anything changes when the two are the same folder or one holds the other.
     virtual void moveFolder(const IURI* source, const IURI* target, bool overwrite) = 0;
+    // A copy that the listener stopped returns normally.
     virtual void copyFileWithProgress(const IURI* source, const IURI* target, bool overwrite,
                                       IFileProgressListener* listener) = 0;
     virtual void copyFile(const IURI* source, const IURI* target, bool overwrite) = 0;
+    // Copies an item of another scheme into the folder, which is made when missing, under a name that no file there
+    // has yet, and answers the new file's URI. Null when the item has no file object, or when the listener stopped
+    // the copy (what was written then stays). A URI of the scheme "file" is answered as it is, and nothing is copied.
     virtual P<IURI> copyFileIntoFolder(const IURI* folder, const IURI* file, IFileProgressListener* listener) = 0;
+    // False when there was nothing to delete: for an empty URI, one of the current folder (file:, file:///C:) and one
+    // with "*" or "?" for the recycle bin. A read-only file goes too. A folder's links and junctions are removed, not
+    // followed. Other failures throw CError.
     virtual bool deleteFile(const IURI* uri) = 0;
+    // To the recycle bin.
     virtual bool deleteFileUndoable(const IURI* uri) = 0;
+    // Only an empty folder.
     virtual bool deleteFolder(const IURI* uri) = 0;
     virtual bool deleteFolderRecursive(const IURI* uri) = 0;
+    // To the recycle bin, with all it holds.
     virtual bool deleteFolderUndoable(const IURI* uri) = 0;
+    // Makes every missing level; true when the folder is there afterwards, false for the root of a missing drive.
+    // Throws CError when a file has the name, and with failIfExists when the folder exists.
     virtual bool createFolder(const IURI* uri, bool failIfExists) = 0;
 
     // On the system's thread only. Dispatches the thread's messages until quit() has been called. While the queue is
@@ -159,6 +179,7 @@ public:
     virtual bool removeWorkLoopListener(IWorkLoopListener* listener) = 0;
     virtual P<IArray> getDisplayAdapters() const = 0;
     virtual P<IEnum> getNetworkAdapters() const = 0;
+    // As they are now; all 0 for a file that cannot be opened for reading beside its other readers.
     virtual P<IFileTimes> getFileTimes(const IURI* uri) const = 0;
     virtual String makeValidFileName(const String& name, const String& replacement) const = 0;
     virtual String makeValidRelativePath(const String& path, const String& replacement, bool keepDriveColon) const = 0;

@@ -34,6 +34,13 @@ String describeNotSupported(const IURI* uri) {
         .replace("%URI%", uri->toString());
 }
 
+String describeBadFormat(const IURI* uri) {
+    if (!uri)
+        return localize("tavo.CURIFormatError.GeneralDesc", "The URI has an invalid format.");
+    return localize("tavo.CURIFormatError.Desc", "The URI ('%URI%') has an invalid format.")
+        .replace("%URI%", uri->toString());
+}
+
 } // namespace
 
 CURIError::CURIError(const String& description, const IURI* uri)
@@ -68,5 +75,7 @@ CFileAccessDeniedError::CFileAccessDeniedError(const IURI* uri)
 
 CURITypeNotSupportedError::CURITypeNotSupportedError(const IURI* uri)
     : CURIError(describeNotSupported(uri), nullString, uri) {}
+
+CURIFormatError::CURIFormatError(const IURI* uri) : CURIError(describeBadFormat(uri), nullString, uri) {}
 
 } // namespace tavo

@@ -52,4 +52,10 @@ public:
     explicit CURITypeNotSupportedError(const IURI* uri = nullptr);
 };
 
+// A URI text that does not have the form its scheme asks for. Shows the URI's text, never its path.
+class CURIFormatError : public CURIError {
+public:
+    explicit CURIFormatError(const IURI* uri = nullptr);
+};
+
 } // namespace tavo

@@ -11,6 +11,10 @@ constexpr const char* kShellIDScheme = "shellid";
 
 } // namespace
 
+CFileSystem::~CFileSystem() {
+    cancelCopy_ = TRUE;
+}
+
 bool CFileSystem::isSupportedURI(const IURI* uri) const {
     return uri && (uri->isScheme(kFileScheme) || uri->isScheme(kShellIDScheme));
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/object/TFrailArray.h"
+#include "core/thread/IMutex.h"
 #include "data/filesystem/IFileSystem.h"
+#include "data/uri/IPathes.h"
 #include "win32/files/CVolumeManager.h"
+#include "win32/system/CMessageWindow.h"
 
 namespace tavo::win32 {
 
@@ -10,9 +14,15 @@ namespace tavo::win32 {
 //
 // Its operations live in a file per topic: CFileSystemVolumes, -Notifications, -Objects (cursors and file
 // information), -Shell, -Icons and -Operations (the changes to the disk).
-class CFileSystem : public CObject, public virtual IFileSystem {
+//
+// It hears drives arrive and leave through a window of its own, made on the thread that adds the first volume
+// listener: the listeners are called there, while that thread dispatches window messages, without the file system's
+// lock.
+class CFileSystem : public CObject, public CMessageWindow::IMessageListener, public virtual IFileSystem {
 public:
     CFileSystem() = default;
+    // Stops the copies that are still running.
+    ~CFileSystem() override;
     CFileSystem(const CFileSystem&) = delete;
     CFileSystem& operator=(const CFileSystem&) = delete;
 
@@ -40,10 +50,46 @@ public:
     bool deleteFolderRecursive(const IURI* uri, bool undoable) override;
     bool createFolder(const IURI* uri, bool failIfExists) override;
 
+    // Of the window's messages, the broadcasts of volumes that arrived or left tell the volume listeners.
+    void onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Tells every volume listener, the last added first, of the drive root (such as E:\). False for an empty path.
+    bool notifyVolumeChange(const String& rootPath, bool mounted);
+
 private:
     [[noreturn]] void throwNotImplemented(const char* method) const;
 
+    // The deletions of CFileSystemOperations.cpp. Each answers false when there was nothing to delete.
+    bool deleteItem(const IURI* uri, bool undoable, bool (CFileSystem::*deleteByPath)(const String&));
+    bool deleteFileByPath(const String& path);
+    bool deleteFolderByPath(const String& path);
+    bool deleteFolderTree(const String& path);
+    bool deleteLinkByPath(const String& path);
+    bool shellDeleteUndoable(const IURI* uri);
+
+    void addListenerEntry(IFileSystemVolumeListener* listener, bool owned);
+
+    // The window stops telling the file system when it goes.
+    struct WindowSubscription {
+        WindowSubscription() = default;
+        WindowSubscription(const WindowSubscription&) = delete;
+        WindowSubscription& operator=(const WindowSubscription&) = delete;
+        ~WindowSubscription();
+
+        P<CMessageWindow> window;
+        CMessageWindow::IMessageListener* listener = nullptr;
+    };
+
     CVolumeManager volumeManager_;
+    // Guards the volume listeners and the window.
+    const P<IMutex> mutex_ = createMutex();
+    TFrailArray<IFileSystemVolumeListener> volumeListeners_;
+    // Made with the first volume listener and kept.
+    WindowSubscription messageWindow_;
+
+    // This object's own, not the process's.
+    const P<IPathes> pathes_ = createPathes();
+    // Every CopyFileExW() of this object watches it; only the destructor sets it.
+    BOOL cancelCopy_ = FALSE;
 };
 
 } // namespace tavo::win32

@@ -1,27 +1,322 @@
+#include <windows.h>
+
+#include <shellapi.h>
+
 #include "core/error/Errors.h"
+#include "core/error/IStringLocalizer.h"
+#include "core/error/Win32Error.h"
+#include "core/object/P.h"
+#include "core/text/CStringFormat.h"
+#include "core/text/Placeholders.h"
+#include "core/thread/KernelHandle.h"
+#include "data/uri/CURI.h"
+#include "data/uri/URIErrors.h"
 #include "win32/files/CFileSystem.h"
+#include "win32/files/FileOperations.h"
+#include "win32/files/FindHandle.h"
+#include "win32/system/PathRules.h"
+#include "win32/system/WindowsVersion.h"
 
 // The operations that change the disk: copy, delete and make folders.
 namespace tavo::win32 {
+namespace {
 
-void CFileSystem::copyFile(const IURI*, const IURI*, bool, IProgressListener*) {
-    throwNotImplemented("CFileSystem::copyFile");
+constexpr const char* kFileScheme = "file";
+constexpr std::wstring_view kSeparators = LR"(\/)";
+constexpr FILEOP_FLAGS kUndoableDeleteFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+
+bool namesNoFile(const IURI* uri) {
+    return uri->isEmpty() || uri->isDirectory();
 }
 
-bool CFileSystem::deleteFile(const IURI*, bool) {
-    throwNotImplemented("CFileSystem::deleteFile");
+[[noreturn]] void throwCopyFailed(const IURI* source, const IURI* target, DWORD code) {
+    throw CFileError(fillPlaceholders(
+        localize("tavo.CFileSystem.CopyFileFailed", "Error copying file '%SRC%' to '%DEST%' (%MSG%)."),
+        {{L"%SRC%", source->toString()}, {L"%DEST%", target->toString()}, {L"%MSG%", getSystemErrorText(code)}}));
 }
 
-bool CFileSystem::deleteFolder(const IURI*, bool) {
-    throwNotImplemented("CFileSystem::deleteFolder");
+[[noreturn]] void throwDeleteFailed(const char* key, const char* text, std::wstring_view placeholder,
+                                    const String& item, const String& message) {
+    throw CError(fillPlaceholders(localize(key, text), {{placeholder, item}, {L"%MSG%", message}}));
 }
 
-bool CFileSystem::deleteFolderRecursive(const IURI*, bool) {
-    throwNotImplemented("CFileSystem::deleteFolderRecursive");
+[[noreturn]] void throwShellDeleteFailed(const String& item, const String& message) {
+    throwDeleteFailed("tavo.CFileSystem.shellDeleteUndoable", "Error deleting the file '%FILE%' (%MSG%).", L"%FILE%",
+                      item, message);
 }
 
-bool CFileSystem::createFolder(const IURI*, bool) {
-    throwNotImplemented("CFileSystem::createFolder");
+[[noreturn]] void throwCreateFailed(const String& folder, DWORD code) {
+    throw CError(
+        fillPlaceholders(localize("tavo.CFileSystem.CreateFolderFailed", "Error creating the folder '%DIR%' (%MSG%)."),
+                         {{L"%DIR%", folder}, {L"%MSG%", getSystemErrorText(code)}}));
+}
+
+[[noreturn]] void throwFolderIsFile(const String& folder) {
+    throw CError(localize("tavo.CFileSystem.CreateFolderFailed.FolderIsFile",
+                          "Error creating the folder '%DIR%' - given uri is not a folder.")
+                     .replace("%DIR%", folder));
+}
+
+String describeShellResult(int result) {
+    CStringFormat format("shell error %d");
+    format.doInt(result, true);
+    return format.getResult();
+}
+
+} // namespace
+
+DWORD CALLBACK copyProgressRoutine(LARGE_INTEGER totalSize, LARGE_INTEGER totalTransferred, LARGE_INTEGER,
+                                   LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE, void* data) {
+    auto* progress = static_cast<CopyProgress*>(data);
+    if (!progress || !progress->listener)
+        return PROGRESS_CONTINUE;
+    try {
+        const P<IProgressListener> listener(progress->listener);
+        return listener->onProgress(totalTransferred.QuadPart, totalSize.QuadPart) ? PROGRESS_CONTINUE
+                                                                                   : PROGRESS_CANCEL;
+    } catch (...) {
+        progress->error = std::current_exception();
+        return PROGRESS_CANCEL;
+    }
+}
+
+TreeEntry classifyTreeEntry(const WIN32_FIND_DATAW& entry) {
+    const std::wstring_view name = entry.cFileName;
+    if (name == L"." || name == L"..")
+        return TreeEntry::kSkipped;
+    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return TreeEntry::kFile;
+    // Only with this attribute does Windows set the tag.
+    const DWORD tag = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? entry.dwReserved0 : 0;
+    const bool isLink =
+        (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && (tag == 0 || IsReparseTagNameSurrogate(tag));
+    return isLink ? TreeEntry::kLink : TreeEntry::kFolder;
+}
+
+std::optional<std::string> toShellNameList(std::wstring_view path, UINT codePage) {
+    const int length = static_cast<int>(path.size());
+    BOOL defaulted = FALSE;
+    const int size =
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, path.data(), length, nullptr, 0, nullptr, &defaulted);
+    if (length > 0 && size == 0)
+        return std::nullopt;
+    std::string names(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, path.data(), length, names.data(), size, nullptr, &defaulted);
+    if (defaulted || names.find_first_of("*?") != names.npos)
+        return std::nullopt;
+    names += '\0'; // and the string's own
+    return names;
+}
+
+void CFileSystem::copyFile(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress) {
+    if (namesNoFile(source) || namesNoFile(target))
+        throw CInvalidArgError();
+    if (!source->isScheme(kFileScheme) || !target->isScheme(kFileScheme))
+        throwNotImplemented("CFileSystem::copyFile");
+    const std::wstring sourcePath = pathes_->uriToPath(source, false).toWide();
+    const std::wstring targetPath = pathes_->uriToPath(target, false).toWide();
+    if (sourcePath.empty() || targetPath.empty())
+        throw CInvalidArgError();
+
+    if (!progress) {
+        if (!CopyFileW(sourcePath.c_str(), targetPath.c_str(), !overwrite))
+            throwCopyFailed(source, target, GetLastError());
+        return;
+    }
+    const P<IProgressListener> listener(progress);
+    CopyProgress context{listener.get(), nullptr};
+    const DWORD flags = COPY_FILE_ALLOW_DECRYPTED_DESTINATION | (overwrite ? 0 : COPY_FILE_FAIL_IF_EXISTS);
+    if (CopyFileExW(sourcePath.c_str(), targetPath.c_str(), copyProgressRoutine, &context, &cancelCopy_, flags))
+        return;
+    const DWORD code = GetLastError();
+    if (context.error)
+        std::rethrow_exception(context.error);
+    // Stopped by the listener, or by the destructor; Windows has removed what it had written.
+    if (code != ERROR_REQUEST_ABORTED)
+        throwCopyFailed(source, target, code);
+}
+
+bool CFileSystem::deleteFile(const IURI* uri, bool undoable) {
+    return deleteItem(uri, undoable, &CFileSystem::deleteFileByPath);
+}
+
+bool CFileSystem::deleteFolder(const IURI* uri, bool undoable) {
+    return deleteItem(uri, undoable, &CFileSystem::deleteFolderByPath);
+}
+
+bool CFileSystem::deleteFolderRecursive(const IURI* uri, bool undoable) {
+    return deleteItem(uri, undoable, &CFileSystem::deleteFolderTree);
+}
+
+bool CFileSystem::deleteItem(const IURI* uri, bool undoable, bool (CFileSystem::*deleteByPath)(const String&)) {
+    // Another file system's URIs are not this one's to delete; those without a scheme are.
+    if (uri->isEmpty() || (uri->hasScheme() && !uri->isScheme(kFileScheme)))
+        return false;
+    if (undoable)
+        return shellDeleteUndoable(uri);
+    const String path = pathes_->uriToPath(uri, false);
+    if (namesNoItemOfItsOwn(path.toWide()))
+        return false;
+    return (this->*deleteByPath)(path);
+}
+
+bool CFileSystem::deleteFileByPath(const String& path) {
+    const std::wstring file = path.toWide();
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    const bool known = attributes != INVALID_FILE_ATTRIBUTES;
+    if (known)
+        SetFileAttributesW(file.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    if (DeleteFileW(file.c_str()))
+        return true;
+    const DWORD code = GetLastError();
+    if (known)
+        SetFileAttributesW(file.c_str(), attributes);
+    if (isMissingItemError(code))
+        return false;
+    throwDeleteFailed("tavo.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).", L"%FILE%", path,
+                      getSystemErrorText(code));
+}
+
+bool CFileSystem::deleteFolderByPath(const String& path) {
+    if (RemoveDirectoryW(path.toWide().c_str()))
+        return true;
+    const DWORD code = GetLastError();
+    if (isMissingItemError(code))
+        return false;
+    throwDeleteFailed("tavo.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
+                      L"%FOLDER%", path, getSystemErrorText(code));
+}
+
+bool CFileSystem::deleteFolderTree(const String& path) {
+    // Listed as C:\t\x*, a folder would take C:\t\xy along.
+    const std::wstring folder = withFinalSeparator(path.toWide());
+    // Asked with the final separator, Windows would answer for what a link leads to.
+    const std::wstring item = withoutFinalSeparator(folder);
+    WIN32_FIND_DATAW entry;
+    if (!hasWildcards(item) && !isDriveRoot(item) && FindHandle(FindFirstFileW(item.c_str(), &entry)) &&
+        classifyTreeEntry(entry) == TreeEntry::kLink)
+        return deleteLinkByPath(String::fromWide(item));
+
+    if (const FindHandle search(FindFirstFileW((folder + L'*').c_str(), &entry)); search) {
+        do {
+            const TreeEntry kind = classifyTreeEntry(entry);
+            if (kind == TreeEntry::kSkipped)
+                continue;
+            // A deep tree outgrows MAX_PATH below a folder that did not.
+            const String child = String::fromWide(withLongPrefix(folder + entry.cFileName));
+            if (kind == TreeEntry::kLink)
+                deleteLinkByPath(child);
+            else if (kind == TreeEntry::kFolder)
+                deleteFolderTree(child);
+            else
+                deleteFileByPath(child);
+        } while (FindNextFileW(search.get(), &entry));
+    }
+    return deleteFolderByPath(String::fromWide(folder));
+}
+
+bool CFileSystem::deleteLinkByPath(const String& path) {
+    // RemoveDirectoryW() removes a link or junction alone, but only where the system shows the link itself: Wine shows
+    // what it leads to, and would remove that.
+    const KernelHandle link(CreateFileW(path.toWide().c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!link && isMissingItemError(GetLastError()))
+        return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!link || !GetFileInformationByHandle(link.get(), &information) ||
+        !(information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        throwDeleteFailed("tavo.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
+                          L"%FOLDER%", path, getSystemErrorText(ERROR_NOT_A_REPARSE_POINT));
+    return deleteFolderByPath(path);
+}
+
+bool CFileSystem::shellDeleteUndoable(const IURI* uri) {
+    // Windows would read a name only up to a NUL.
+    if (uri->getPath().toWide().find(L'\0') != std::wstring::npos ||
+        uri->getHost().toWide().find(L'\0') != std::wstring::npos)
+        return false;
+    const std::wstring named = pathes_->uriToPath(uri, false).toWide();
+    // The shell would delete whatever a pattern matches.
+    if (namesNoItemOfItsOwn(named) || hasWildcards(named))
+        return false;
+    // The shell wants a full path, and deletes the folder that a final separator leads into.
+    const std::wstring path = withoutFinalSeparator(getFullPath(named));
+    const String item = pathes_->uriToPath(uri, true);
+
+    SHFILEOPSTRUCTW operation{};
+    operation.wFunc = FO_DELETE;
+    operation.fFlags = kUndoableDeleteFlags;
+    int result = 0;
+    if (isWindowsNT()) {
+        const std::wstring names = path + L'\0'; // and the string's own
+        operation.pFrom = names.c_str();
+        result = SHFileOperationW(&operation);
+    } else {
+        const std::optional<std::string> names = toShellNameList(path, CP_ACP);
+        if (!names)
+            throwShellDeleteFailed(item, getSystemErrorText(ERROR_NO_UNICODE_TRANSLATION));
+        SHFILEOPSTRUCTA ansiOperation{};
+        ansiOperation.wFunc = operation.wFunc;
+        ansiOperation.fFlags = operation.fFlags;
+        ansiOperation.pFrom = names->c_str();
+        result = SHFileOperationA(&ansiOperation);
+    }
+
+    // The shell's answer alone does not say where the item is.
+    if (isItemAtPath(withLongPrefix(path)))
+        throwShellDeleteFailed(item, describeShellResult(result));
+    return result == 0;
+}
+
+bool CFileSystem::createFolder(const IURI* uri, bool failIfExists) {
+    String text = uri->toString();
+    if (!text->endsWithLatin1("/") && !text->endsWithLatin1("\\"))
+        text += "/";
+    const P<IURI> folderURI = makeURIFromString(text);
+    const String folderText = folderURI->toString();
+    const std::wstring path = pathes_->uriToPath(folderURI.get(), false).toWide();
+
+    // Named as a folder, a file would seem to be missing.
+    if (isFileAtPath(withoutFinalSeparator(path)))
+        throwFolderIsFile(uri->toString());
+    if (isFolderAtPath(path)) {
+        if (!failIfExists)
+            return true;
+        throw CError(fillPlaceholders(
+            localize("tavo.CFileSystem.CreateFolderFailed.FolderExists", "Error creating the folder '%DIR%' (%MSG%)."),
+            {{L"%DIR%", uri->toString()}, {L"%MSG%", getSystemErrorText(ERROR_ALREADY_EXISTS)}}));
+    }
+
+    const size_t first = path.find_first_of(kSeparators);
+    if (first == path.npos)
+        throwCreateFailed(folderText, ERROR_INVALID_NAME);
+    if (path.find_first_of(kSeparators, first + 1) == path.npos) {
+        // A root, which no call makes.
+        if (!isFolderAtPath(path))
+            return false;
+        if (failIfExists)
+            throwCreateFailed(folderText, ERROR_ALREADY_EXISTS);
+        return true;
+    }
+
+    std::wstring folder = path;
+    while (endsWithSeparator(folder))
+        folder.pop_back();
+    // Each level from the first, a drive or a server among them, which fail where they exist or cannot be made.
+    for (size_t at = folder.find_first_of(kSeparators); at != folder.npos;
+         at = folder.find_first_of(kSeparators, at + 1))
+        CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+    if (CreateDirectoryW(folder.c_str(), nullptr))
+        return true;
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS && !failIfExists) {
+        // What took the name since it was asked about may be a file.
+        if (isFolderAtPath(folder))
+            return true;
+        throwFolderIsFile(uri->toString());
+    }
+    throwCreateFailed(folderText, code);
 }
 
 } // namespace tavo::win32

@@ -9,6 +9,7 @@
 #include "core/error/IStringLocalizer.h"
 #include "core/object/CGlobalObjFactory.h"
 #include "win32/system/MessageDispatch.h"
+#include "win32/system/SystemFileSystem.h"
 
 namespace tavo::win32 {
 namespace {
@@ -32,7 +33,7 @@ String toPartition(const String& type) {
 
 } // namespace
 
-CSystem::CSystem() : pathes_(getPathes()), lock_(createMutex()) {
+CSystem::CSystem() : pathes_(getPathes()), fileSystem_(createSystemFileSystem()), lock_(createMutex()) {
     SetErrorMode(kErrorMode);
     createWindows();
     std::srand(timeGetTime());

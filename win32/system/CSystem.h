@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
+#include <string>
 
 #include "core/thread/IMutex.h"
 #include "data/collections/CPartitionedBucket.h"
+#include "data/filesystem/IFileSystem.h"
 #include "data/uri/IPathes.h"
 #include "win32/system/CWindowTimer.h"
 #include "win32/system/CWorkerManager.h"
@@ -172,9 +175,16 @@ private:
     void createWindows();
     void destroyWindows();
 
+    // Renames an item; with `overwrite`, over one of the same kind. False when it failed, with both as they were.
+    bool moveOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder);
+
     [[noreturn]] void throwNotImplemented(const char* method) const;
+    // The library's version, asked the first time only.
+    int cachedDllVersion(std::atomic<int>& cache, const char* dllName) const;
 
     const P<IPathes> pathes_;
+    // Serves the "file" URIs of the file operations; the file-system manager serves the others.
+    const P<IFileSystem> fileSystem_;
     const P<IMutex> lock_;
     P<CMessageWindow> messageWindow_;
     P<CWindowTimer> windowTimer_;
@@ -186,6 +196,10 @@ private:
     std::deque<P<IAction>> actionQueue_;
     const String lineSeparator_ = "\r\n";
     IdleCallbackNode* idleCallbacks_ = nullptr;
+    // -1 until asked.
+    std::atomic<int> shell32Version_ = -1;
+    std::atomic<int> shlwapiVersion_ = -1;
+    std::atomic<int> comctl32Version_ = -1;
 };
 
 // The bits that SetThreadExecutionState() takes for those of ISystem::setThreadExecutionState().

@@ -1,75 +1,286 @@
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/error/IStringLocalizer.h"
+#include "core/object/TUniqueHandle.h"
+#include "core/text/CStringFormat.h"
+#include "core/text/Placeholders.h"
+#include "data/filesystem/IFileObject.h"
+#include "data/filesystem/IFileProgressListener.h"
+#include "data/filesystem/IFileSystemManager.h"
+#include "data/stream/IStreamManager.h"
+#include "data/uri/CURI.h"
+#include "data/uri/URIErrors.h"
+#include "win32/system/CFileTimes.h"
 #include "win32/system/CSystem.h"
+#include "win32/system/FileImport.h"
+#include "win32/system/PathRules.h"
 
-// Simple file and folder operations on URIs. Not built yet: each operation
-// throws CMethodNotImplementedError naming it.
+// Simple file and folder operations on URIs. "file" URIs go to the system's own file system, all others to the
+// file-system manager; moves on the disk are renames.
 namespace tavo::win32 {
+namespace {
 
-bool CSystem::fileExists(const IURI*) const {
-    throwNotImplemented("CSystem::fileExists");
+using FindSearch = TUniqueHandle<HANDLE, FindClose>;
+
+constexpr const char* kFileScheme = "file";
+// Of the numbered names that an import may try; a folder rarely holds more than a few of them.
+constexpr int kMaxImportNames = 1000;
+// Of the names beside a replaced item under which it waits for the move to succeed.
+constexpr int kMaxAsideNames = 100;
+constexpr uint32_t kImportNumbers = 100000;
+constexpr DWORD kWaitForMoreMilliseconds = 250;
+
+bool isFileURI(const IURI* uri) {
+    return uri->isScheme(kFileScheme);
 }
 
-bool CSystem::folderExists(const IURI*) const {
-    throwNotImplemented("CSystem::folderExists");
+[[noreturn]] void throwMoveFailed(const char* key, const char* text, const IURI* source, const IURI* target) {
+    throw CFileError(
+        fillPlaceholders(localize(key, text), {{L"%SRC%", source->toString()}, {L"%DEST%", target->toString()}}));
 }
 
-int64_t CSystem::getFileSize(const IURI*) const {
-    throwNotImplemented("CSystem::getFileSize");
+[[noreturn]] void throwImportError(const char* text, const IURI* uri) {
+    CStringFormat format(text);
+    format << uri->toASCIIString();
+    throw CError(format.getResult());
 }
 
-P<IFileInformation> CSystem::getFileInformation(const IURI*) const {
-    throwNotImplemented("CSystem::getFileInformation");
+// Renames the item to a free name beside it, on the same volume.
+std::optional<std::wstring> putAside(const std::wstring& path) {
+    for (int number = 1; number <= kMaxAsideNames; ++number) {
+        std::wstring aside = path + L".~old" + std::to_wstring(number);
+        if (MoveFileW(path.c_str(), aside.c_str()))
+            return aside;
+        if (const DWORD code = GetLastError(); code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS)
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
-void CSystem::moveFileWithProgress(const IURI*, const IURI*, bool, IFileProgressListener*) {
-    throwNotImplemented("CSystem::moveFileWithProgress");
+// Two full paths that name the same item, apart from the case of their letters.
+bool differOnlyInCase(const std::wstring& first, const std::wstring& second) {
+    return isSameOrInsidePath(first, second) && isSameOrInsidePath(second, first);
 }
 
-void CSystem::moveFile(const IURI*, const IURI*, bool) {
-    throwNotImplemented("CSystem::moveFile");
+// The reference of a name that resolves inside the folder, whatever characters the name holds.
+P<IURI> makeChildURI(const IURI* folder, const String& name) {
+    const P<IURI> reference = makeURIFromComponents(nullString, nullString, "./" + name);
+    return createObject<CURI>(folder, reference.get());
 }
 
-void CSystem::moveFolder(const IURI*, const IURI*, bool) {
-    throwNotImplemented("CSystem::moveFolder");
+} // namespace
+
+String makeNumberedName(const String& name, uint32_t number) {
+    const std::wstring text = name.toWide();
+    const size_t firstDot = text.find(L'.');
+    const size_t lastDot = text.rfind(L'.');
+    const std::wstring stem = text.substr(0, firstDot);
+    const std::wstring extension = lastDot == text.npos ? std::wstring() : text.substr(lastDot);
+    return String::fromWide(stem + L'-' + std::to_wstring(number) + extension);
 }
 
-void CSystem::copyFileWithProgress(const IURI*, const IURI*, bool, IFileProgressListener*) {
-    throwNotImplemented("CSystem::copyFileWithProgress");
+bool copyInBlocks(IInStream& in, IOutStream& out, const String& name, IFileProgressListener* listener) {
+    std::vector<unsigned char> buffer(kImportBlockSize);
+    while (!in.isEOF()) {
+        const int count = in.read(buffer.data(), kImportBlockSize);
+        if (count == 0) {
+            Sleep(kWaitForMoreMilliseconds);
+            continue;
+        }
+        if (listener && !listener->onFileProgress(name, in.getPosition(), in.getSize()))
+            return false;
+        out.write(buffer.data(), count);
+    }
+    return true;
 }
 
-void CSystem::copyFile(const IURI*, const IURI*, bool) {
-    throwNotImplemented("CSystem::copyFile");
+bool CSystem::fileExists(const IURI* uri) const {
+    return isFileURI(uri) ? pathes_->fileExists(uri) : getFileSystemManager()->fileExists(uri);
 }
 
-P<IURI> CSystem::copyFileIntoFolder(const IURI*, const IURI*, IFileProgressListener*) {
-    throwNotImplemented("CSystem::copyFileIntoFolder");
+bool CSystem::folderExists(const IURI* uri) const {
+    if (!isFileURI(uri))
+        return getFileSystemManager()->folderExists(uri);
+    std::wstring path;
+    try {
+        path = uriToPath(uri, false).toWide();
+    } catch (const CError&) {
+        return false; // no path names it
+    }
+    return !path.empty() && isFolderAtPath(path);
 }
 
-bool CSystem::deleteFile(const IURI*) {
-    throwNotImplemented("CSystem::deleteFile");
+int64_t CSystem::getFileSize(const IURI* uri) const {
+    if (!isFileURI(uri))
+        return getFileSystemManager()->getFileSize(uri);
+    const std::wstring path = uriToPath(uri, false).toWide();
+    // A search would answer for the first file that the pattern matches.
+    if (hasWildcards(path))
+        throw CFileNotFoundError(uri);
+    WIN32_FIND_DATAW data;
+    const FindSearch search(FindFirstFileW(path.c_str(), &data));
+    if (!search)
+        throw CFileNotFoundError(uri);
+    return static_cast<int64_t>(uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow);
 }
 
-bool CSystem::deleteFileUndoable(const IURI*) {
-    throwNotImplemented("CSystem::deleteFileUndoable");
+P<IFileInformation> CSystem::getFileInformation(const IURI* uri) const {
+    return isFileURI(uri) ? fileSystem_->getFileInformation(uri) : getFileSystemManager()->getFileInformation(uri);
 }
 
-bool CSystem::deleteFolder(const IURI*) {
-    throwNotImplemented("CSystem::deleteFolder");
+bool CSystem::moveOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder) {
+    if (MoveFileW(source.c_str(), target.c_str()))
+        return true;
+    const DWORD code = GetLastError();
+    // Only a file replaces a file, and only a folder a folder.
+    if (!overwrite || (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || isFolderAtPath(target) != isFolder)
+        return false;
+    // The old item goes only once the new one has taken its place, so that a failed move loses neither.
+    const std::optional<std::wstring> aside = putAside(target);
+    if (!aside)
+        return false;
+    if (!MoveFileW(source.c_str(), target.c_str())) {
+        MoveFileW(aside->c_str(), target.c_str());
+        return false;
+    }
+    const P<IURI> old = pathToURI(String::fromWide(*aside));
+    if (isFolder)
+        fileSystem_->deleteFolderRecursive(old.get(), false);
+    else
+        fileSystem_->deleteFile(old.get(), false);
+    return true;
 }
 
-bool CSystem::deleteFolderRecursive(const IURI*) {
-    throwNotImplemented("CSystem::deleteFolderRecursive");
+void CSystem::moveFileWithProgress(const IURI* source, const IURI* target, bool overwrite,
+                                   IFileProgressListener* listener) {
+    if (!isFileURI(source) || !isFileURI(target)) {
+        getFileSystemManager()->moveFile(source, target, overwrite, listener);
+        return;
+    }
+    const P<IFileProgressListener> held(listener);
+    const int64_t size = getFileSize(source);
+    const std::wstring sourcePath = uriToPath(source, false).toWide();
+    const std::wstring targetPath = uriToPath(target, false).toWide();
+    if (sourcePath.empty() || targetPath.empty())
+        throw CInvalidArgError();
+    if (listener)
+        listener->onProgress(0, size);
+    // A new case for the same name is a rename in place, which must not take the file for a target to replace.
+    const bool replaces = overwrite && !differOnlyInCase(getFullPath(sourcePath), getFullPath(targetPath));
+    if (!moveOnDisk(sourcePath, targetPath, replaces, false))
+        throwMoveFailed("tavo.CSystem.MoveFileFailed", "Error moving file '%SRC%' to '%DEST%'.", source, target);
+    if (listener)
+        listener->onProgress(size, size);
 }
 
-bool CSystem::deleteFolderUndoable(const IURI*) {
-    throwNotImplemented("CSystem::deleteFolderUndoable");
+void CSystem::moveFile(const IURI* source, const IURI* target, bool overwrite) {
+    moveFileWithProgress(source, target, overwrite, nullptr);
 }
 
-bool CSystem::createFolder(const IURI*, bool) {
-    throwNotImplemented("CSystem::createFolder");
+void CSystem::moveFolder(const IURI* source, const IURI* target, bool overwrite) {
+    if (!isFileURI(source) || !isFileURI(target)) {
+        getFileSystemManager()->moveFolder(source, target, overwrite);
+        return;
+    }
+    const std::wstring sourcePath = withoutFinalSeparator(uriToPath(source, false).toWide());
+    const std::wstring targetPath = withoutFinalSeparator(uriToPath(target, false).toWide());
+    if (sourcePath.empty() || targetPath.empty())
+        throw CInvalidArgError();
+    const std::wstring fullSource = getFullPath(sourcePath);
+    const std::wstring fullTarget = getFullPath(targetPath);
+    // Replacing the target deletes it, which must never take the source along, nor the other way round.
+    const bool caseOnly = differOnlyInCase(fullSource, fullTarget) && fullSource != fullTarget;
+    const bool overlap = isSameOrInsidePath(fullSource, fullTarget) || isSameOrInsidePath(fullTarget, fullSource);
+    if ((overlap && !caseOnly) || !isItemAtPath(sourcePath) ||
+        !moveOnDisk(sourcePath, targetPath, overwrite && !caseOnly, true))
+        throwMoveFailed("tavo.CSystem.MoveFolderFailed", "Error moving folder '%SRC%' to '%DEST%'.", source, target);
 }
 
-P<IFileTimes> CSystem::getFileTimes(const IURI*) const {
-    throwNotImplemented("CSystem::getFileTimes");
+void CSystem::copyFileWithProgress(const IURI* source, const IURI* target, bool overwrite,
+                                   IFileProgressListener* listener) {
+    if (isFileURI(source) && isFileURI(target))
+        fileSystem_->copyFile(source, target, overwrite, listener);
+    else
+        getFileSystemManager()->copyFile(source, target, overwrite, listener);
+}
+
+void CSystem::copyFile(const IURI* source, const IURI* target, bool overwrite) {
+    copyFileWithProgress(source, target, overwrite, nullptr);
+}
+
+P<IURI> CSystem::copyFileIntoFolder(const IURI* folder, const IURI* file, IFileProgressListener* listener) {
+    // Exactly "file": a local file needs no copy.
+    if (file->getScheme() == kFileScheme)
+        return makeURICopy(file);
+    const P<IFileProgressListener> held(listener);
+    std::mt19937 generator(static_cast<uint32_t>(getTimeManager()->getCurrentTimeMillis()));
+    createFolder(folder, false);
+    const P<IFileObject> fileObject = getFileSystemManager()->getFileObject(file);
+    if (!fileObject)
+        return nullptr;
+    const String name = makeValidFileName(fileObject->getName(), "_");
+
+    // Inside the folder, also when it is named without its final "/".
+    const P<IURI> base = folder->isDirectory() ? makeURICopy(folder) : makeURIFromString(folder->toString() + "/");
+    P<IURI> target = makeChildURI(base.get(), name);
+    for (int tries = 0; fileExists(target.get()); ++tries) {
+        if (tries == kMaxImportNames)
+            throw CFileError(fillPlaceholders(
+                localize("tavo.CSystem.CopyFileIntoFolder.NoFreeName", "No free name for '%FILE%' in '%DIR%'."),
+                {{L"%FILE%", name}, {L"%DIR%", base->toString()}}));
+        target = makeChildURI(base.get(), makeNumberedName(name, (generator() >> 1) % kImportNumbers));
+    }
+
+    const P<IInStream> in = getStreamManager()->tryOpenInStream(file, ShareMode::Read);
+    if (!in)
+        throwImportError("could not open in stream for local filecopy: uri: %s", file);
+    const P<IOutStream> out =
+        getStreamManager()->tryOpenOutStream(target.get(), ShareMode::None, OpenMode::CreateAlways, false);
+    if (!out)
+        throwImportError("could not open target out stream for local filecopy: uri: %s", target.get());
+    const bool completed = copyInBlocks(*in, *out, name, listener);
+    in->close();
+    out->close();
+    return completed ? target : nullptr;
+}
+
+bool CSystem::deleteFile(const IURI* uri) {
+    if (uri->isEmpty())
+        return false;
+    return isFileURI(uri) ? fileSystem_->deleteFile(uri, false) : getFileSystemManager()->deleteFile(uri, false);
+}
+
+bool CSystem::deleteFileUndoable(const IURI* uri) {
+    return isFileURI(uri) ? fileSystem_->deleteFile(uri, true) : getFileSystemManager()->deleteFile(uri, true);
+}
+
+bool CSystem::deleteFolder(const IURI* uri) {
+    if (uri->isEmpty())
+        return false;
+    return isFileURI(uri) ? fileSystem_->deleteFolder(uri, false) : getFileSystemManager()->deleteFolder(uri, false);
+}
+
+bool CSystem::deleteFolderRecursive(const IURI* uri) {
+    if (uri->isEmpty())
+        return false;
+    return isFileURI(uri) ? fileSystem_->deleteFolderRecursive(uri, false)
+                          : getFileSystemManager()->deleteFolderRecursive(uri, false);
+}
+
+bool CSystem::deleteFolderUndoable(const IURI* uri) {
+    return isFileURI(uri) ? fileSystem_->deleteFolder(uri, true) : getFileSystemManager()->deleteFolder(uri, true);
+}
+
+bool CSystem::createFolder(const IURI* uri, bool failIfExists) {
+    return isFileURI(uri) ? fileSystem_->createFolder(uri, failIfExists)
+                          : getFileSystemManager()->createFolder(uri, failIfExists);
+}
+
+P<IFileTimes> CSystem::getFileTimes(const IURI* uri) const {
+    return makeFileTimes(uri);
 }
 
 } // namespace tavo::win32

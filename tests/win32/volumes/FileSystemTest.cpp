@@ -94,37 +94,10 @@ TEST_F(FileSystemTest, TheReservedSlotAnswersNull) {
     EXPECT_FALSE(fileSystem->reservedSlot16(makeURIFromString("file:///C:/").get()));
 }
 
-// Until their work is done, the other operations say so.
-TEST_F(FileSystemTest, OperationsStillToComeThrowMethodNotImplemented) {
+// A file system without a copy of its own inherits the interface's, which says so.
+TEST_F(FileSystemTest, TheInterfacesOwnCopyIsNotImplemented) {
     const P<IURI> file = makeURIFromString("file:///C:/x.txt");
-    const P<IURI> folder = makeURIFromString("file:///C:/folder/");
-    IFileSystem& system = *fileSystem;
-    const std::pair<const char*, std::function<void()>> operations[] = {
-        {"getVolume", [&] { system.getVolume(file.get()); }},
-        {"getVolumeByID", [&] { system.getVolumeByID(R"(osfs:C:\)"); }},
-        {"addVolumeListener", [&] { system.addVolumeListener(nullptr); }},
-        {"addOwnedVolumeListener", [&] { system.addOwnedVolumeListener(nullptr); }},
-        {"removeVolumeListener", [&] { system.removeVolumeListener(nullptr); }},
-        {"getFreeSpace", [&] { system.getFreeSpace(file.get()); }},
-        {"getRootFolders", [&] { system.getRootFolders(); }},
-        {"getPathHierarchy", [&] { system.getPathHierarchy(file.get()); }},
-        {"getFolderCursor", [&] { system.getFolderCursor(folder.get(), nullString); }},
-        {"getShellFolderCursor", [&] { system.getShellFolderCursor(folder.get()); }},
-        {"getFileObject", [&] { system.getFileObject(file.get()); }},
-        {"getFileInformation", [&] { system.getFileInformation(file.get()); }},
-        {"copyFile", [&] { system.copyFile(file.get(), file.get(), false, nullptr); }},
-        {"deleteFile", [&] { system.deleteFile(file.get(), false); }},
-        {"deleteFolder", [&] { system.deleteFolder(folder.get(), true); }},
-        {"deleteFolderRecursive", [&] { system.deleteFolderRecursive(folder.get(), false); }},
-        {"createFolder", [&] { system.createFolder(folder.get(), false); }},
-    };
-    for (const auto& [name, operation] : operations) {
-        EXPECT_THAT(operation,
-                    throwsError<CMethodNotImplementedError>(HasSubstr(std::string("): CFileSystem::") + name + ".")))
-            << name;
-    }
-    // The interface's own copy, which a file system without one inherits.
-    EXPECT_THAT([&] { system.IFileSystem::copyFile(file.get(), file.get(), true, nullptr); },
+    EXPECT_THAT([&] { fileSystem->IFileSystem::copyFile(file.get(), file.get(), true, nullptr); },
                 throwsError<CMethodNotImplementedError>(HasSubstr("): IFileSystem::copyFile.")));
 }
 

@@ -1,0 +1,1 @@
+// A module that holds nothing but its version resource.

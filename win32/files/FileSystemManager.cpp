@@ -1,0 +1,12 @@
+#include "data/filesystem/CFileSystemManager.h"
+#include "win32/files/CFileSystem.h"
+
+namespace tavo {
+
+P<IFileSystemManager> createFileSystemManager() {
+    const P<IFileSystemManager> manager = createObject<CFileSystemManager>();
+    manager->addFileSystem(createObject<win32::CFileSystem>().get());
+    return manager;
+}
+
+} // namespace tavo

@@ -1,0 +1,130 @@
+#include "win32/system/PathRules.h"
+
+#include <windows.h>
+
+#include "core/text/String.h"
+#include "win32/system/CPathes.h"
+#include "win32/system/WindowsVersion.h"
+
+namespace tavo::win32 {
+namespace {
+
+constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
+constexpr std::wstring_view kLongServerPrefix = LR"(\\?\UNC\)";
+constexpr std::wstring_view kServerPrefix = LR"(\\)";
+constexpr std::wstring_view kSeparators = LR"(\/)";
+
+bool isSeparator(wchar_t character) {
+    return kSeparators.find(character) != kSeparators.npos;
+}
+
+std::wstring_view withoutLongPrefix(std::wstring_view path) {
+    return path.starts_with(kLongPrefix) ? path.substr(kLongPrefix.size()) : path;
+}
+
+// The same item has one form with the prefix and one without.
+std::wstring toComparable(std::wstring_view path) {
+    if (path.starts_with(kLongServerPrefix))
+        return std::wstring(kServerPrefix).append(path.substr(kLongServerPrefix.size()));
+    return std::wstring(withoutLongPrefix(path));
+}
+
+bool isDrive(std::wstring_view path) {
+    return path.size() == 2 && path[1] == L':';
+}
+
+} // namespace
+
+bool endsWithSeparator(std::wstring_view path) {
+    return !path.empty() && isSeparator(path.back());
+}
+
+bool isDriveRoot(std::wstring_view path) {
+    const std::wstring_view rest = withoutLongPrefix(path);
+    return rest.size() == 3 && isDrive(rest.substr(0, 2)) && isSeparator(rest[2]);
+}
+
+bool namesNoItemOfItsOwn(std::wstring_view path) {
+    return path.empty() || isDrive(path);
+}
+
+bool hasWildcards(std::wstring_view path) {
+    return withoutLongPrefix(path).find_first_of(L"*?") != std::wstring_view::npos;
+}
+
+std::wstring withFinalSeparator(std::wstring_view path) {
+    std::wstring result(path);
+    if (!endsWithSeparator(result))
+        result += L'\\';
+    return result;
+}
+
+std::wstring withoutFinalSeparator(std::wstring_view path) {
+    if (isDriveRoot(path))
+        return std::wstring(path);
+    std::wstring result(path);
+    while (result.size() > 1 && endsWithSeparator(result))
+        result.pop_back();
+    if (isDrive(withoutLongPrefix(result)))
+        result += L'\\';
+    return result;
+}
+
+std::wstring withLongPrefix(std::wstring_view path) {
+    if (path.starts_with(kLongPrefix))
+        return std::wstring(path);
+    return prefixLongPath(String::fromWide(path), isWindowsNT()).toWide();
+}
+
+bool isSameOrInsidePath(std::wstring_view item, std::wstring_view folder) {
+    const String itemPath = String::fromWide(withFinalSeparator(toComparable(item)));
+    const String folderPath = String::fromWide(withFinalSeparator(toComparable(folder)));
+    return itemPath->startsWithNoCase(folderPath.get());
+}
+
+bool isMissingItemError(uint32_t code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
+
+bool isItemAtPath(std::wstring_view path) {
+    return GetFileAttributesW(std::wstring(path).c_str()) != INVALID_FILE_ATTRIBUTES ||
+           !isMissingItemError(GetLastError());
+}
+
+bool isFileAtPath(std::wstring_view path) {
+    const DWORD attributes = GetFileAttributesW(std::wstring(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool isFolderAtPath(std::wstring_view path) {
+    // Not the current drive's root, which "\." would be.
+    if (path.empty())
+        return false;
+    std::wstring folder(path);
+    if (!folder.starts_with(kLongPrefix)) {
+        // "C:\data\." is the folder itself, never a file of that name.
+        folder = withFinalSeparator(folder) + L'.';
+    } else if (folder.ends_with(L'\\') && !folder.ends_with(L":\\")) {
+        // A long path takes no "." segment.
+        folder.pop_back();
+    }
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::wstring getFullPath(std::wstring_view path) {
+    const std::wstring text(path);
+    std::wstring buffer(MAX_PATH, L'\0');
+    // Another thread may change the current folder between two calls.
+    for (DWORD needed = 0;
+         (needed = GetFullPathNameW(text.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr)) != 0;) {
+        if (needed < buffer.size()) {
+            buffer.resize(needed);
+            return buffer;
+        }
+        buffer.assign(needed, L'\0');
+    }
+    return text;
+}
+
+} // namespace tavo::win32
