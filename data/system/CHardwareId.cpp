@@ -28,7 +28,8 @@ constexpr uint32_t kDigestMask = 0x7FFFFFFF;
 constexpr int kDigestBits = 31;
 constexpr int kDigestRotation = 5;
 
-// Rotates the 31 bits and adds the byte into the low ones: a change of any one byte changes the digest.
+// Rotates the 31 bits and puts the byte into the low ones with exclusive-or, so that a change of any one byte changes
+// the digest.
 uint32_t digest(const String& text) {
     uint32_t value = 0;
     for (const char c : text.toStdString()) {
@@ -41,8 +42,7 @@ uint32_t digest(const String& text) {
 }
 
 String macPart(const CMacAddress& address) {
-    const String digits = address.toString().replace("-", "").replace(":", "");
-    return digits.isEmpty() ? "000000000000" : digits;
+    return address.toString().replace("-", "");
 }
 
 String processorPart(const IProcessorInformation& processor) {
