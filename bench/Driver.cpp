@@ -223,7 +223,7 @@ void runLine(const Line& line, int rounds) {
     printDifferences(line, plugin, bare);
 }
 
-double runPeak(const std::string& side, Job job) {
+double runPeak(const std::string& side, const Job& job) {
     const Report report = parseReport(runChild(side, job));
     return report.peak / kMegabyte;
 }
