@@ -199,10 +199,16 @@ void printDifferences(const Line& line, const Runs& plugin, const Runs& bare) {
                          1.0 * bare.outputBytes / kMegabyte));
 }
 
-void printRow(const std::string& label, double plugin, double bare, double limit) {
-    const double ratio = plugin / bare;
-    printLine(format("%-52s %8.3f s %8.3f s %6.2f  %5.2f%s", label.c_str(), plugin, bare, ratio, limit,
-                     ratio <= limit ? "" : "  missed"));
+// The ratio of the medians, which the limit is for, and the median of each round's own ratio. On a machine whose
+// load changes, the second compares runs that were made close together.
+void printRow(const std::string& label, const std::vector<double>& plugin, const std::vector<double>& bare,
+              double limit) {
+    std::vector<double> paired;
+    for (size_t round = 0; round < plugin.size() && round < bare.size(); ++round)
+        paired.push_back(plugin[round] / bare[round]);
+    const double ratio = median(plugin) / median(bare);
+    printLine(format("%-52s %8.3f s %8.3f s %6.2f %6.2f  %5.2f%s", label.c_str(), median(plugin), median(bare), ratio,
+                     median(paired), limit, ratio <= limit ? "" : "  missed"));
 }
 
 void runLine(const Line& line, int rounds) {
@@ -219,7 +225,7 @@ void runLine(const Line& line, int rounds) {
         return;
     }
     for (size_t i = 0; i < line.labels.size(); ++i)
-        printRow(line.labels[i], median(plugin.seconds[i]), median(bare.seconds[i]), line.limit);
+        printRow(line.labels[i], plugin.seconds[i], bare.seconds[i], line.limit);
     printDifferences(line, plugin, bare);
 }
 
@@ -257,7 +263,7 @@ void printPeakSection(const Settings& settings) {
 void runBenchmark(const Settings& settings) {
     const auto isWanted = [&](const std::string& label) { return label.find(settings.only) != std::string::npos; };
     const std::string heading = "work, the medians of " + std::to_string(settings.rounds) + " runs";
-    printLine(format("%-52s %10s %10s %6s  %5s", heading.c_str(), "plug-in", "bare", "ratio", "limit"));
+    printLine(format("%-52s %10s %10s %6s %6s  %5s", heading.c_str(), "plug-in", "bare", "ratio", "paired", "limit"));
     for (const Line& line : makeLines(settings)) {
         if (std::ranges::any_of(line.labels, isWanted))
             runLine(line, settings.rounds);
