@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/error/IStringLocalizer.h"
+#include "core/text/Placeholders.h"
 #include "data/collections/IArray.h"
 #include "data/filesystem/CFileTimes.h"
 #include "data/filesystem/StreamCopy.h"
@@ -54,24 +55,9 @@ void requireFolderURIs(const IURI* source, const IURI* target) {
         throw CInvalidArgError();
 }
 
-// Fills both placeholders in one pass, so that neither URI's own text is taken for a placeholder.
 CFileError makeError(const char* key, const char* defaultText, const IURI* source, const IURI* target) {
-    const std::wstring text = localize(key, defaultText).toWide();
-    const std::wstring sourceText = source->toString().toWide();
-    const std::wstring targetText = target->toString().toWide();
-    std::wstring description;
-    for (size_t at = 0; at < text.size();) {
-        if (text.compare(at, 5, L"%SRC%") == 0) {
-            description += sourceText;
-            at += 5;
-        } else if (text.compare(at, 6, L"%DEST%") == 0) {
-            description += targetText;
-            at += 6;
-        } else {
-            description += text[at++];
-        }
-    }
-    return CFileError(String::fromWide(description));
+    return CFileError(fillPlaceholders(localize(key, defaultText),
+                                       {{L"%SRC%", source->toString()}, {L"%DEST%", target->toString()}}));
 }
 
 CFileError makeMoveFolderError(const IURI* source, const IURI* target) {

@@ -1,3 +1,5 @@
+#include <windows.h>
+
 #include "data/filesystem/IFileSystemManager.h"
 #include "data/system/ITimeManager.h"
 #include "data/uri/URIErrors.h"
@@ -44,6 +46,24 @@ TEST_F(WindowsFileSystemTest, AnswersForFilesAndFoldersOnTheDisk) {
         SCOPED_TRACE(item->toString().toStdString());
         EXPECT_NEAR(manager->getFileTimes(item.get())->getLastWriteTime(), now, kMillisecondsPerMinute);
     }
+}
+
+TEST_F(WindowsFileSystemTest, CopiesAndMovesFilesAndTrees) {
+    const char* const names[] = {"tree/a b#%.txt", "tree/\xC3\xA9/x", "tree/\xE4\xB8\xAD\xE6\x96\x87/y/z.txt"};
+    for (const char* name : names)
+        folder.write(name, name);
+    SetFileAttributesW(folder.path(names[1]).c_str(), FILE_ATTRIBUTE_READONLY);
+
+    manager->copyFile(folder.uri(names[0]).get(), folder.uri("copy.txt").get(), false, nullptr);
+    EXPECT_EQ(folder.read("copy.txt"), names[0]);
+    EXPECT_TRUE(manager->moveFileWithoutProgress(folder.uri("copy.txt").get(), folder.uri("moved.txt").get(), false));
+    EXPECT_FALSE(folder.exists("copy.txt"));
+    EXPECT_EQ(folder.read("moved.txt"), names[0]);
+
+    EXPECT_TRUE(manager->moveFolder(folderURI("tree").get(), folderURI("moved").get(), false));
+    EXPECT_FALSE(folder.exists("tree"));
+    for (const std::string_view name : names)
+        EXPECT_EQ(folder.read("moved" + std::string(name.substr(4))), name);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "data/filesystem/IFileSystemManager.h"
 #include "data/stream/CMemoryIOStream.h"
 #include "data/stream/CStreamFactoryBase.h"
+#include "data/uri/URIErrors.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/MemoryBlocks.h"
 #include "tests/win32/diskops/DiskTesting.h"
@@ -14,6 +15,7 @@
 namespace tavo::win32 {
 namespace {
 
+using testing::HasSubstr;
 using testing::MatchesRegex;
 
 constexpr const char* kScheme = "import";
@@ -92,6 +94,12 @@ public:
     }
 };
 
+// Every name seems taken.
+class CCrowdedSystem : public CImportingSystem {
+public:
+    bool fileExists(const IURI*) const override { return true; }
+};
+
 class CStopAtFirst : public CObject, public virtual IFileProgressListener {
 public:
     bool onProgress(int64_t, int64_t) override { return true; }
@@ -137,6 +145,13 @@ TEST_F(FileImportTest, AnItemOfAnotherSchemeLandsInTheFolderUnderAFreeName) {
     for (const auto& entry : std::filesystem::directory_iterator(folder.path("imports")))
         empty += entry.file_size() == 0;
     EXPECT_EQ(empty, 1);
+}
+
+TEST_F(FileImportTest, TheSearchForAFreeNameEnds) {
+    const P<ISystem> crowded = createObject<CCrowdedSystem>();
+    EXPECT_THAT(
+        [&] { crowded->copyFileIntoFolder(folder.uri("imports/").get(), uriOf("import:/a:b.txt").get(), nullptr); },
+        throwsError<CFileError>(HasSubstr("No free name for 'a_b.txt'")));
 }
 
 TEST_F(FileImportTest, AnItemThatNoStreamServesIsAnError) {
