@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "core/object/TUniqueHandle.h"
+#include "core/error/CException.h"
+#include "win32/system/CRegistryValueStore.h"
 #include "win32/system/WindowsVersion.h"
 
 namespace tavo::win32 {
 namespace {
-
-using OpenKey = TUniqueHandle<HKEY, RegCloseKey>;
 
 // NameSamCompatible of EXTENDED_NAME_FORMAT.
 constexpr int kSamCompatibleName = 2;
@@ -75,31 +74,14 @@ String askUserNameA(GetUserNameAFunction getUserNameA) {
 }
 
 String readRegistryString(HKEY root, const String& keyPath, const String& valueName, const String& defaultValue) {
-    const std::wstring path = keyPath.toWide();
-    const std::wstring name = valueName.toWide();
-    // U+0000 would end the name early, and name another value.
-    if (path.find(L'\0') != path.npos || name.find(L'\0') != name.npos)
-        return defaultValue;
-    OpenKey key;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
-        return defaultValue;
-    std::vector<BYTE> data(MAX_PATH * sizeof(wchar_t));
-    for (;;) {
-        DWORD type = REG_NONE;
-        auto size = static_cast<DWORD>(data.size());
-        const LSTATUS status = RegQueryValueExW(key.get(), name.c_str(), nullptr, &type, data.data(), &size);
-        if (status == ERROR_MORE_DATA) {
-            data.resize(size);
-            continue;
-        }
-        if (status != ERROR_SUCCESS || type != REG_SZ)
-            return defaultValue;
-        // A value may be stored with or without its terminator.
-        std::wstring text(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t));
-        if (!text.empty() && text.back() == L'\0')
-            text.pop_back();
-        return String::fromWide(text);
+    String value = nullString;
+    try {
+        const P<CRegistryValueStore> store = createObject<CRegistryValueStore>(root, keyPath, StoreMode::kRead);
+        value = store->getString(valueName, nullString, nullptr);
+    } catch (const CException&) {
+        // A key that cannot be read holds nothing for the caller.
     }
+    return value.isNull() ? defaultValue : value;
 }
 
 String findFirstFixedDrive(DWORD drives, GetDriveTypeAFunction getDriveType) {
