@@ -181,7 +181,6 @@ private:
     // Renames an item; with `overwrite`, over one of the same kind. False when it failed, with both as they were.
     bool moveOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder);
 
-    [[noreturn]] void throwNotImplemented(const char* method) const;
     // The library's version, asked the first time only.
     int cachedDllVersion(std::atomic<int>& cache, const char* dllName) const;
 
