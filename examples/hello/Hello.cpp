@@ -1,4 +1,4 @@
-// The smallest host: counts the pictures of a film. Run it beside zel2_ffmpeg.dll: zel2_hello FILE
+// The smallest host: counts the pictures of a film.
 #include <windows.h>
 
 #include <cstdio>
@@ -28,8 +28,10 @@ class CHost : public CObject, public virtual IPluginHost, public virtual IHostLo
 int wmain(int count, wchar_t** arguments) try {
     // Never unloaded: an exception from the plug-in needs its code until it has been caught.
     void* const entry = reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"zel2_ffmpeg.dll"), kPluginEntryPoint));
-    if (count != 2 || !entry)
+    if (count != 2 || !entry) {
+        std::fputs("usage: zel2_hello FILE, beside zel2_ffmpeg.dll\n", stderr);
         return 2;
+    }
     const P<IZELPlugin> plugin = reinterpret_cast<PluginEntryPoint>(entry)(createObject<CHost>().get());
     const P<ISource> source =
         plugin->createSource(uriFromPath(String::fromWide(arguments[1])).get(), kReadVideo, 0, nullptr);
