@@ -54,6 +54,12 @@ CMessageWindow::CMessageWindow(HWND parent) {
 }
 
 CMessageWindow::~CMessageWindow() {
+    // Nothing may leave a destructor: a listener's exception goes where one from a message would.
+    try {
+        destructListeners_.notify([&](IObjectDestructListener& listener) { listener.onObjectDestruct(this); });
+    } catch (...) {
+        CDispatchScope::keepCurrentException();
+    }
     if (const HWND window = std::exchange(handle_, nullptr)) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
@@ -70,6 +76,14 @@ void CMessageWindow::addMessageListener(IMessageListener* listener) {
 
 bool CMessageWindow::removeMessageListener(IMessageListener* listener) {
     return messageListeners_.remove(listener);
+}
+
+void CMessageWindow::addDestructListener(IObjectDestructListener* listener) {
+    destructListeners_.add(listener);
+}
+
+bool CMessageWindow::removeDestructListener(IObjectDestructListener* listener) {
+    return destructListeners_.remove(listener);
 }
 
 BOOL CMessageWindow::postMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
