@@ -33,18 +33,24 @@ USHORT itemSize(const void* item) {
 size_t itemsSize(const ITEMIDLIST* list) {
     if (!list)
         return 0;
-    size_t total = 0;
-    for (USHORT size; (size = itemSize(bytesOf(list) + total)) != 0;)
+    for (size_t total = 0;;) {
+        const USHORT size = itemSize(bytesOf(list) + total);
+        if (size == 0)
+            return total;
         total += size;
-    return total;
+    }
 }
 
 // Where the last item begins; 0 for a list of one item or none.
 size_t lastItemOffset(const ITEMIDLIST* list) {
     size_t last = 0;
-    for (size_t offset = 0; const USHORT size = itemSize(bytesOf(list) + offset); offset += size)
+    for (size_t offset = 0;;) {
+        const USHORT size = itemSize(bytesOf(list) + offset);
+        if (size == 0)
+            return last;
         last = offset;
-    return last;
+        offset += size;
+    }
 }
 
 Bytes itemsOf(const ITEMIDLIST* list) {
@@ -88,12 +94,13 @@ CItemIDList::CItemIDList(_ITEMIDLIST* list, bool copy) {
         idList_ = list;
 }
 
-CItemIDList::CItemIDList(const CItemIDList& other) : CObject() {
+CItemIDList::CItemIDList(const CItemIDList& other) : CObject(other) {
     copyFrom(other.idList_);
 }
 
 CItemIDList& CItemIDList::operator=(const CItemIDList& other) {
-    assign(other);
+    if (this != &other)
+        assign(other);
     return *this;
 }
 
