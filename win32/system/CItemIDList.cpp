@@ -42,8 +42,11 @@ size_t itemsSize(const ITEMIDLIST* list) {
 // Where the last item begins; 0 for a list of one item or none.
 size_t lastItemOffset(const ITEMIDLIST* list) {
     size_t last = 0;
-    for (size_t offset = 0; const USHORT size = itemSize(bytesOf(list) + offset); offset += size)
+    size_t offset = 0;
+    while (const USHORT size = itemSize(bytesOf(list) + offset)) {
         last = offset;
+        offset += size;
+    }
     return last;
 }
 
@@ -88,12 +91,13 @@ CItemIDList::CItemIDList(_ITEMIDLIST* list, bool copy) {
         idList_ = list;
 }
 
-CItemIDList::CItemIDList(const CItemIDList& other) : CObject() {
+CItemIDList::CItemIDList(const CItemIDList& other) : CObject(other) {
     copyFrom(other.idList_);
 }
 
 CItemIDList& CItemIDList::operator=(const CItemIDList& other) {
-    assign(other);
+    if (this != &other)
+        assign(other);
     return *this;
 }
 

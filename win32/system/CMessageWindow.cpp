@@ -6,7 +6,8 @@
 #include "core/error/IStringLocalizer.h"
 #include "win32/system/MessageDispatch.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+// The linker's name for the start of this module's image.
+extern "C" IMAGE_DOS_HEADER __ImageBase; // NOLINT(bugprone-reserved-identifier)
 
 namespace tavo::win32 {
 namespace {

@@ -110,7 +110,7 @@ int CNetworkAdapterInformation::compareTo(const IBase* other) const {
 }
 
 P<IArray> makeNetworkAdapters(const IP_ADAPTER_ADDRESSES* list, const String& classURI) {
-    const P<IArray> adapters = createEmptyArray();
+    P<IArray> adapters = createEmptyArray();
     for (const IP_ADAPTER_ADDRESSES* entry = list; entry; entry = entry->Next)
         if (isListed(*entry))
             adapters->add(createObject<CNetworkAdapterInformation>(

@@ -82,7 +82,8 @@ std::wstring registryName(const String& name) {
 
 CRegistryValueStore::CRegistryValueStore(HKEY parent, const String& path, int mode) {
     if (mode & StoreMode::kWrite) {
-        key_.reset(createKey(parent, path, mode & StoreMode::kRead ? kReadWrite : KEY_WRITE));
+        // No class derived from this one is whole yet.
+        key_.reset(CRegistryValueStore::createKey(parent, path, mode & StoreMode::kRead ? kReadWrite : KEY_WRITE));
         return;
     }
     const LSTATUS result =
@@ -128,7 +129,7 @@ P<IMemoryBlock> CRegistryValueStore::readBlock(const String& name, uint32_t type
         return nullptr;
     if (size > INT_MAX)
         raiseWin32Error(ERROR_NOT_ENOUGH_MEMORY);
-    const P<IMemoryBlock> block = makeMemoryBlock(static_cast<int>(size));
+    P<IMemoryBlock> block = makeMemoryBlock(static_cast<int>(size));
     // The value may have changed since: only its new size and type count.
     result =
         RegQueryValueExW(key_.get(), wide.c_str(), nullptr, &storedType, static_cast<BYTE*>(block->getData()), &size);
