@@ -101,6 +101,8 @@ HKEY CRegistryValueStore::createKey(HKEY base, const String& path, uint32_t acce
     LSTATUS result = create();
     // Where Windows makes no missing parents itself.
     if (const size_t last = wide.rfind(L'\\'); result == ERROR_FILE_NOT_FOUND && last != std::wstring::npos) {
+        // Dispatched on purpose; during construction that is this class's own form, which is what it wants.
+        // NOLINTNEXTLINE(clang-analyzer-optin.cplusplus.VirtualCall)
         RegistryKey(createKey(base, String::fromWide(std::wstring_view(wide).substr(0, last)), access)).reset();
         result = create();
     }

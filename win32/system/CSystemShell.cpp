@@ -53,7 +53,6 @@ bool isAtLeast(const Release& release) {
 }
 
 using itemid::bytesOf;
-using itemid::itemSize;
 using itemid::itemsSize;
 
 bool endsWithSeparator(const String& path) {
