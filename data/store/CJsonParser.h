@@ -8,12 +8,17 @@
 
 namespace tavo {
 
+// The check takes a base class named in a constructor's initialiser list for an exception left unthrown.
+// NOLINTBEGIN(bugprone-throw-keyword-missing)
+
 // What the JSON parser throws when the text breaks its grammar; the character level throws CParseError. The message
 // is never localised.
 class CJsonParserError : public CError {
 public:
     explicit CJsonParserError(const String& message) : CError(message, "JSONParser Error") {}
 };
+
+// NOLINTEND(bugprone-throw-keyword-missing)
 
 // Reads UTF-16 code units, in the machine's byte order, from the stream that a parse starts. The first operation
 // that finds the stream at its end throws CParseError; stream errors pass through.

@@ -28,8 +28,9 @@ T report(bool* found, bool isFound, T value) {
 
 // An object, or a new empty one for anything else.
 P<CVariantMap> asRoot(const P<IVariant>& parsed) {
-    CVariantMap* map = cast<CVariantMap>(parsed.get());
-    return map ? P<CVariantMap>(map) : createObject<CVariantMap>();
+    if (CVariantMap* map = cast<CVariantMap>(parsed.get()))
+        return map;
+    return createObject<CVariantMap>();
 }
 
 std::string printJson(const CVariantMap* root, bool pretty) {
@@ -80,7 +81,7 @@ CJsonValueStore::CJsonValueStore(const IURI* uri, int mode) : mode_(mode), root_
     if (!uri)
         throw CInvalidArgError("uri", "CJsonValueStore::CJsonValueStore", nullptr, &typeid(CJsonValueStore));
     uri_ = uri->clone();
-    reload();
+    CJsonValueStore::reload();
 }
 
 CJsonValueStore::CJsonValueStore(CVariantMap* root) : root_(root) {

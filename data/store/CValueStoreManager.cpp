@@ -44,7 +44,7 @@ void CValueStoreManager::removeFactory(IValueStoreFactory* factory) {
 }
 
 P<IValueStoreManager> createValueStoreManager() {
-    const P<IValueStoreManager> manager = createObject<CValueStoreManager>();
+    P<IValueStoreManager> manager = createObject<CValueStoreManager>();
     manager->addFactory(createRegistryValueStoreFactory().get());
     manager->addFactory(createObject<CXmlValueStoreFactory>().get());
     manager->addFactory(createObject<CJsonValueStoreFactory>().get());

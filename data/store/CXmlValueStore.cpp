@@ -80,7 +80,7 @@ bool isInside(const TiXmlNode* node, const TiXmlNode* ancestor) {
 
 CXmlValueStore::CXmlValueStore(const CURI& uri, int) : document_(std::make_unique<TiXmlDocument>()), uri_(uri) {
     TiXmlBase::SetCondenseWhiteSpace(true);
-    reload();
+    CXmlValueStore::reload();
 }
 
 CXmlValueStore::CXmlValueStore(CXmlValueStore* parent, TiXmlElement* element) : element_(element), parent_(parent) {

@@ -100,9 +100,10 @@ size_t Walk::skipWhiteSpace(size_t p) const {
     if (utf8()) {
         // Byte-order marks and the two non-characters after them, wherever they stand.
         while (at(p) != '\0') {
-            if (at(p) == '\xef' && at(p + 1) == '\xbb' && at(p + 2) == '\xbf')
-                p += 3;
-            else if (at(p) == '\xef' && at(p + 1) == '\xbf' && (at(p + 2) == '\xbe' || at(p + 2) == '\xbf'))
+            const bool mark =
+                at(p) == '\xef' && ((at(p + 1) == '\xbb' && at(p + 2) == '\xbf') ||
+                                    (at(p + 1) == '\xbf' && (at(p + 2) == '\xbe' || at(p + 2) == '\xbf')));
+            if (mark)
                 p += 3;
             else if (isWhite(at(p)))
                 ++p;
@@ -161,9 +162,7 @@ size_t Walk::getEntity(size_t p, std::string* value) const {
         }
         if (value) {
             // Only whether a character is ASCII matters to the walk.
-            if (!utf8())
-                *value += static_cast<char>(code);
-            else if (code < 0x80)
+            if (!utf8() || code < 0x80)
                 *value += static_cast<char>(code);
             else if (code < 0x200000)
                 *value += '\x80';

@@ -105,7 +105,7 @@ P<IVariant> CVariantArray::clone() const {
     return copy;
 }
 
-CVariantMap::CVariantMap(const CVariantMap& other) : CObject() {
+CVariantMap::CVariantMap(const CVariantMap& other) : CObject(other) {
     for (const auto& [key, value] : other.members_)
         members_.emplace(key, cloneOrNull(value.get()));
 }

@@ -49,7 +49,7 @@ P<CDisplayInformation> makeDisplayInformation(const DISPLAY_DEVICEW& device) {
 }
 
 P<IArray> listDisplayAdapters() {
-    const P<IArray> adapters = createEmptyArray();
+    P<IArray> adapters = createEmptyArray();
     DISPLAY_DEVICEW device{};
     device.cb = sizeof device;
     for (DWORD index = 0; EnumDisplayDevicesW(nullptr, index, &device, EDD_GET_DEVICE_INTERFACE_NAME); ++index)

@@ -6,6 +6,7 @@
 
 #include "core/object/CObject.h"
 #include "data/collections/IArray.h"
+#include "data/store/IValueStore.h"
 #include "data/system/CMacAddress.h"
 #include "win32/system/IWin32NetworkAdapterInformation.h"
 
@@ -19,19 +20,16 @@ struct AdapterClassFacts {
     int busType = -1;
 };
 
-// A key of the registry, below one of its roots.
-struct RegistryKeyName {
-    HKEY root;
-    const wchar_t* path;
-};
+// The URI of the class of network adapters, whose sub keys name their adapters in "NetCfgInstanceId".
+extern const char* const kNetworkAdapterClass;
 
-// The class of network adapters, whose sub keys name their adapters in "NetCfgInstanceId".
-extern const RegistryKeyName kNetworkAdapterClass;
+// Looks in the sub stores of `adapterClass`, in their order, for the first one that names the adapter, case ignored.
+// No class, an adapter that no sub store names, or a class that cannot be read up to its sub store, gives the
+// defaults; a failure while that sub store is read leaves what was read before. Never throws.
+AdapterClassFacts readAdapterClassFacts(IValueStore* adapterClass, const String& adapterName);
 
-// Looks in the sub keys of `adapterClass`, in the registry's order, for the first one that names the adapter, case
-// ignored. An adapter that no key names, or a registry that cannot be read up to its key, gives the defaults; a
-// failure while its key is read leaves what was read before. Never throws.
-AdapterClassFacts readAdapterClassFacts(const RegistryKeyName& adapterClass, const String& adapterName);
+// The same in the class at `classURI`, which the value-store manager opens for reading.
+AdapterClassFacts lookUpAdapterClass(const String& classURI, const String& adapterName);
 
 // One adapter of GetAdaptersAddresses, as it was when the object was made.
 class CNetworkAdapterInformation : public CObject, public virtual IWin32NetworkAdapterInformation {
@@ -64,9 +62,8 @@ private:
     P<CMacAddress> macAddress_;
 };
 
-// A new object for each Ethernet or wireless adapter of the list, in its order, looked up below `adapterClass`.
-P<IArray> makeNetworkAdapters(const IP_ADAPTER_ADDRESSES* list,
-                              const RegistryKeyName& adapterClass = kNetworkAdapterClass);
+// A new object for each Ethernet or wireless adapter of the list, in its order, looked up in the class at `classURI`.
+P<IArray> makeNetworkAdapters(const IP_ADAPTER_ADDRESSES* list, const String& classURI = kNetworkAdapterClass);
 
 // Every Ethernet or wireless adapter that Windows knows, in its order; none when it cannot tell. Throws
 // COutOfmemoryException when there is no memory for Windows' answer.

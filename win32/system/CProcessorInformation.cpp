@@ -32,14 +32,14 @@ String codePageText(const char* data, size_t size) {
 }
 
 String readVendor(const CpuidRegisters& registers) {
-    char text[kVendorLength];
+    char text[kVendorLength] = {};
     for (size_t i = 0; const uint32_t word : {registers.ebx, registers.edx, registers.ecx})
         std::memcpy(text + 4 * i++, &word, sizeof word);
     return codePageText(text, sizeof text);
 }
 
 String readBrand(const CpuidQuery& cpuid) {
-    char text[kBrandLength];
+    char text[kBrandLength] = {};
     for (uint32_t leaf = kFirstBrandLeaf; leaf <= kLastBrandLeaf; ++leaf) {
         const CpuidRegisters registers = cpuid(leaf, 0);
         const std::array words = {registers.eax, registers.ebx, registers.ecx, registers.edx};

@@ -82,7 +82,8 @@ std::wstring registryName(const String& name) {
 
 CRegistryValueStore::CRegistryValueStore(HKEY parent, const String& path, int mode) {
     if (mode & StoreMode::kWrite) {
-        key_.reset(createKey(parent, path, mode & StoreMode::kRead ? kReadWrite : KEY_WRITE));
+        // No class derived from this one is whole yet.
+        key_.reset(CRegistryValueStore::createKey(parent, path, mode & StoreMode::kRead ? kReadWrite : KEY_WRITE));
         return;
     }
     const LSTATUS result =
@@ -100,6 +101,8 @@ HKEY CRegistryValueStore::createKey(HKEY base, const String& path, uint32_t acce
     LSTATUS result = create();
     // Where Windows makes no missing parents itself.
     if (const size_t last = wide.rfind(L'\\'); result == ERROR_FILE_NOT_FOUND && last != std::wstring::npos) {
+        // Dispatched on purpose; during construction that is this class's own form, which is what it wants.
+        // NOLINTNEXTLINE(clang-analyzer-optin.cplusplus.VirtualCall)
         RegistryKey(createKey(base, String::fromWide(std::wstring_view(wide).substr(0, last)), access)).reset();
         result = create();
     }
@@ -128,7 +131,7 @@ P<IMemoryBlock> CRegistryValueStore::readBlock(const String& name, uint32_t type
         return nullptr;
     if (size > INT_MAX)
         raiseWin32Error(ERROR_NOT_ENOUGH_MEMORY);
-    const P<IMemoryBlock> block = makeMemoryBlock(static_cast<int>(size));
+    P<IMemoryBlock> block = makeMemoryBlock(static_cast<int>(size));
     // The value may have changed since: only its new size and type count.
     result =
         RegQueryValueExW(key_.get(), wide.c_str(), nullptr, &storedType, static_cast<BYTE*>(block->getData()), &size);

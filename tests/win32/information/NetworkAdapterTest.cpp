@@ -13,10 +13,13 @@
 #include "data/system/CHardwareId.h"
 #include "data/system/CMacAddress.h"
 #include "data/system/ISystem.h"
+#include "data/uri/CURI.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/Matchers.h"
+#include "tests/support/ScratchFolder.h"
 #include "win32/system/CNetworkAdapterInformation.h"
 #include "win32/system/CProcessorInformation.h"
+#include "win32/system/CRegistryValueStore.h"
 
 namespace tavo::win32 {
 namespace {
@@ -107,6 +110,7 @@ protected:
     static constexpr const wchar_t* kPath = LR"(Software\tavo tests\network adapter class)";
 
     static constexpr const wchar_t* kTop = LR"(Software\tavo tests)";
+    static constexpr const char* kURI = "registry:HKEY_CURRENT_USER/Software/tavo%20tests/network%20adapter%20class";
 
     AdapterClass() { RegDeleteTreeW(HKEY_CURRENT_USER, kTop); }
     ~AdapterClass() override { RegDeleteTreeW(HKEY_CURRENT_USER, kTop); }
@@ -134,9 +138,7 @@ protected:
         RegCloseKey(key);
     }
 
-    AdapterClassFacts read(const char* adapter) const {
-        return readAdapterClassFacts({HKEY_CURRENT_USER, kPath}, String::fromCP(adapter));
-    }
+    AdapterClassFacts read(const char* adapter) const { return lookUpAdapterClass(kURI, String::fromCP(adapter)); }
 
     static void expectFacts(const AdapterClassFacts& facts, bool physical, int busType, const char* adapter) {
         EXPECT_EQ(facts.physical, physical) << adapter;
@@ -172,7 +174,20 @@ TEST_F(AdapterClass, TheKeyThatNamesTheAdapterTellsWhetherItIsPhysicalAndItsBus)
 
 TEST_F(AdapterClass, AMissingClassGivesTheDefaults) {
     expectFacts(read("{AAAA-1}"), false, -1, "no class key");
-    expectFacts(readAdapterClassFacts({HKEY_CURRENT_USER, nullptr}, "{AAAA-1}"), false, -1, "a key without sub keys");
+    expectFacts(readAdapterClassFacts(nullptr, "{AAAA-1}"), false, -1, "no store");
+    expectFacts(lookUpAdapterClass("none:class", "{AAAA-1}"), false, -1, "a URI that no store serves");
+    expectFacts(lookUpAdapterClass("registry:HKEY_NOWHERE/class", "{AAAA-1}"), false, -1, "a URI that fails");
+}
+
+TEST_F(AdapterClass, IsLookedUpInTheStoreThatItsURINames) {
+    const RegistryPath path = splitRegistryPath(createObject<CURI>(kNetworkAdapterClass)->getPath());
+    EXPECT_EQ(path.baseKey, "HKEY_LOCAL_MACHINE");
+    EXPECT_EQ(path.keyPath, LR"(SYSTEM\CurrentControlSet\Control\Class\{4D36E972-E325-11CE-BFC1-08002BE10318})");
+
+    const ScratchFolder folder;
+    const P<IURI> json = folder.write("class.json", R"({"0000": {"NetCfgInstanceId": "{other}"},
+        "0001": {"NetCfgInstanceId": "{JSON-1}", "Characteristics": 4, "BusType": "5"}})");
+    expectFacts(lookUpAdapterClass(json->toString(), "{json-1}"), true, 5, "a class in a file");
 }
 
 TEST_F(AdapterClass, OnlyEthernetAndWirelessAdaptersAreListedInTheirOrder) {
@@ -184,7 +199,7 @@ TEST_F(AdapterClass, OnlyEthernetAndWirelessAdaptersAreListedInTheirOrder) {
         {"{lan}", L"Wired", L"", {0xbb, 1, 2, 3, 4, 5}, IF_TYPE_ETHERNET_CSMACD},
         {"{ppp}", L"Dial-up", L"", {}, IF_TYPE_PPP},
     });
-    const P<IArray> adapters = makeNetworkAdapters(list.get(), {HKEY_CURRENT_USER, kPath});
+    const P<IArray> adapters = makeNetworkAdapters(list.get(), kURI);
     ASSERT_EQ(adapters->getCount(), 2);
     const auto* wireless = castOrThrow<IWin32NetworkAdapterInformation>(adapters->getAt(0));
     const auto* wired = castOrThrow<IWin32NetworkAdapterInformation>(adapters->getAt(1));
@@ -195,7 +210,7 @@ TEST_F(AdapterClass, OnlyEthernetAndWirelessAdaptersAreListedInTheirOrder) {
     EXPECT_FALSE(wired->isPhysical());
     EXPECT_EQ(wired->getBusType(), -1);
 
-    EXPECT_EQ(makeNetworkAdapters(nullptr, {HKEY_CURRENT_USER, kPath})->getCount(), 0);
+    EXPECT_EQ(makeNetworkAdapters(nullptr, kURI)->getCount(), 0);
 }
 
 TEST(NetworkAdapter, SortsPhysicalAdaptersFirstAndLargerBusesFirst) {
