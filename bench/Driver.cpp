@@ -19,7 +19,6 @@
 namespace zel2::bench {
 namespace {
 
-using host::printError;
 using host::printLine;
 
 constexpr int kMegabyte = 1 << 20;
