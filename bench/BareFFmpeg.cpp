@@ -42,9 +42,10 @@ int check(int result, const char* what) {
 
 CBareFile::CBareFile(const std::string& path, bool writing) {
     const std::wstring name = tavo::String::fromUTF8(path).toWide();
-    handle_ = writing ? CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)
-                      : CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (handle_ == INVALID_HANDLE_VALUE)
+    handle_.reset(writing
+                      ? CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr)
+                      : CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!handle_)
         throw failure("cannot open " + path);
     auto* const buffer = static_cast<uint8_t*>(av_malloc(kBufferSize));
     context_ = buffer ? avio_alloc_context(buffer, kBufferSize, writing, this, writing ? nullptr : read,
@@ -52,7 +53,6 @@ CBareFile::CBareFile(const std::string& path, bool writing) {
                       : nullptr;
     if (!context_) {
         av_free(buffer);
-        CloseHandle(handle_);
         throw std::bad_alloc();
     }
 }
@@ -60,24 +60,24 @@ CBareFile::CBareFile(const std::string& path, bool writing) {
 CBareFile::~CBareFile() {
     av_free(context_->buffer);
     avio_context_free(&context_);
-    CloseHandle(handle_);
 }
 
 int CBareFile::read(void* self, uint8_t* buffer, int size) {
     DWORD done = 0;
-    if (!ReadFile(static_cast<CBareFile*>(self)->handle_, buffer, size, &done, nullptr))
+    if (!ReadFile(static_cast<CBareFile*>(self)->handle_.get(), buffer, size, &done, nullptr))
         return AVERROR(EIO);
     return done > 0 ? static_cast<int>(done) : AVERROR_EOF;
 }
 
 int CBareFile::write(void* self, uint8_t* buffer, int size) {
     DWORD done = 0;
-    return WriteFile(static_cast<CBareFile*>(self)->handle_, buffer, size, &done, nullptr) ? static_cast<int>(done)
-                                                                                           : AVERROR(EIO);
+    return WriteFile(static_cast<CBareFile*>(self)->handle_.get(), buffer, size, &done, nullptr)
+               ? static_cast<int>(done)
+               : AVERROR(EIO);
 }
 
 int64_t CBareFile::seek(void* self, int64_t offset, int whence) {
-    const HANDLE handle = static_cast<CBareFile*>(self)->handle_;
+    const HANDLE handle = static_cast<CBareFile*>(self)->handle_.get();
     LARGE_INTEGER position = {};
     if (whence & AVSEEK_SIZE)
         return GetFileSizeEx(handle, &position) ? position.QuadPart : AVERROR(EIO);

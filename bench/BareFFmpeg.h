@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/thread/KernelHandle.h"
 #include "plugin/ffmpeg/FFmpeg.h"
 
 // What the bare loops share: FFmpeg as a program of its own would use it. This FFmpeg has no file protocol, so files
@@ -35,7 +36,7 @@ private:
     static int write(void* self, uint8_t* buffer, int size);
     static int64_t seek(void* self, int64_t offset, int whence);
 
-    HANDLE handle_;
+    tavo::win32::KernelHandle handle_;
     AVIOContext* context_ = nullptr;
 };
 

@@ -14,12 +14,15 @@
 #include "core/error/CException.h"
 #include "core/error/Win32Error.h"
 #include "core/text/String.h"
+#include "core/thread/KernelHandle.h"
 #include "examples/host/Console.h"
 
 namespace zel2::bench {
 namespace {
 
 using host::printLine;
+using tavo::win32::KernelHandle;
+using tavo::win32::raiseWin32Error;
 
 constexpr int kMegabyte = 1 << 20;
 
@@ -33,7 +36,6 @@ struct Line {
 // One side's runs of a line.
 struct Runs {
     std::vector<std::vector<double>> seconds; // by label
-    std::vector<double> peaks;
     Result last;
     int64_t outputBytes = 0;
 };
@@ -87,7 +89,7 @@ std::wstring getProgramPath() {
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), path.size());
         if (length == 0)
-            tavo::win32::raiseWin32Error(GetLastError());
+            raiseWin32Error(GetLastError());
         if (length < path.size()) {
             path.resize(length);
             return path;
@@ -103,38 +105,31 @@ std::string runChild(const std::string& side, const Job& job) {
         command += L" " + quote(word);
 
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-    HANDLE reader = nullptr;
-    HANDLE writer = nullptr;
-    if (!CreatePipe(&reader, &writer, &inherited, 0))
-        tavo::win32::raiseWin32Error(GetLastError());
-    SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+    KernelHandle reader;
+    KernelHandle writer;
+    if (!CreatePipe(reader.put(), writer.put(), &inherited, 0))
+        raiseWin32Error(GetLastError());
+    SetHandleInformation(reader.get(), HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = writer;
+    startup.hStdOutput = writer.get();
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process = {};
-    const BOOL started =
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-    const DWORD code = GetLastError();
-    CloseHandle(writer);
-    if (!started) {
-        CloseHandle(reader);
-        tavo::win32::raiseWin32Error(code);
-    }
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        raiseWin32Error(GetLastError());
+    const KernelHandle child(process.hProcess);
+    const KernelHandle thread(process.hThread);
+    writer.reset(); // or the pipe would not end with the child
 
     std::string output;
     char buffer[4096];
-    for (DWORD done = 0; ReadFile(reader, buffer, sizeof buffer, &done, nullptr) && done > 0;)
+    for (DWORD done = 0; ReadFile(reader.get(), buffer, sizeof buffer, &done, nullptr) && done > 0;)
         output.append(buffer, done);
-    CloseHandle(reader);
-    WaitForSingleObject(process.hProcess, INFINITE);
+    WaitForSingleObject(child.get(), INFINITE);
     DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    if (exitCode != 0)
+    if (!GetExitCodeProcess(child.get(), &exitCode) || exitCode != 0)
         throw std::runtime_error(side + " run failed");
     return output;
 }
@@ -171,7 +166,6 @@ void runOnce(const std::string& side, const Line& line, Runs& runs) {
     runs.seconds.resize(line.labels.size());
     for (size_t i = 0; i < line.labels.size() && i < report.result.seconds.size(); ++i)
         runs.seconds[i].push_back(report.result.seconds[i]);
-    runs.peaks.push_back(report.peak);
     runs.last = report.result;
     if (!line.job.output.empty()) {
         runs.outputBytes = getFileSize(line.job.output);

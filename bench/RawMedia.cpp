@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "core/thread/KernelHandle.h"
 #include "data/memory/CMemoryBlock.h"
 #include "examples/host/Items.h"
 
@@ -59,24 +60,18 @@ private:
 
 std::vector<uint8_t> readFile(const std::string& path) {
     const std::wstring name = String::fromUTF8(path).toWide();
-    const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    const win32::KernelHandle file(
+        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     LARGE_INTEGER size = {};
-    if (file == INVALID_HANDLE_VALUE || !GetFileSizeEx(file, &size)) {
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
+    if (!file || !GetFileSizeEx(file.get(), &size))
         throw std::runtime_error("cannot read " + path);
-    }
     std::vector<uint8_t> bytes(size.QuadPart);
     DWORD done = 0;
     for (size_t at = 0; at < bytes.size(); at += done) {
-        if (!ReadFile(file, bytes.data() + at, static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1 << 30)), &done,
-                      nullptr) ||
-            done == 0) {
-            CloseHandle(file);
+        const auto count = static_cast<DWORD>(std::min<size_t>(bytes.size() - at, 1 << 30));
+        if (!ReadFile(file.get(), bytes.data() + at, count, &done, nullptr) || done == 0)
             throw std::runtime_error("cannot read " + path);
-        }
     }
-    CloseHandle(file);
     return bytes;
 }
 
