@@ -8,7 +8,8 @@
 #include "plugin/ffmpeg/FFmpeg.h"
 
 // What the bare loops share: FFmpeg as a program of its own would use it. This FFmpeg has no file protocol, so files
-// go through Windows, with a buffer of the plug-in's size. Every failure throws std::runtime_error.
+// go through Windows, with a buffer of the plug-in's size. A failure throws std::runtime_error, and a lack of memory
+// std::bad_alloc.
 namespace zel2::bench {
 
 using ffmpeg::FramePtr;
