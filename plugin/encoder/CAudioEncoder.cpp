@@ -58,7 +58,8 @@ CAudioEncoder::CAudioEncoder(const Target& target, const common::FormatOptions& 
 void CAudioEncoder::write(std::span<const uint8_t> pcm) {
     waiting_.erase(waiting_.begin(), waiting_.begin() + std::exchange(taken_, 0));
     waiting_.insert(waiting_.end(), pcm.begin(), pcm.end());
-    while (countWaitingSamples() >= frameSize_)
+    // A frame goes out only once more than it holds is waiting, so the last one always leaves with close.
+    while (waiting_.size() - taken_ > static_cast<size_t>(frameSize_) * stride_)
         encodeWaiting(frameSize_);
 }
 

@@ -77,6 +77,25 @@ TEST_F(AudioEncoding, CompressedFilesHoldTheSoundToItsEnd) {
     }
 }
 
+TEST_F(AudioEncoding, AFrameIsEncodedOnlyOnceMoreBytesThanItHoldsWait) {
+    // Without a frame size of its own, PCM takes frames of 192000 bytes, which the container's buffer passes straight
+    // on.
+    constexpr int kFrameBytes = 192'000;
+    const FormatOptions options = pcmOptions(2, 2);
+    const P<IFormat> format = open("held.wav", options);
+    const auto writeFrame = [&] {
+        audio(format)->writeAudio(
+            createObject<zel2::audio::CAudioChunk>(0, guarded(std::string(kFrameBytes, '\x11'))).get());
+        return std::filesystem::file_size(folder.path("held.wav"));
+    };
+    EXPECT_LT(writeFrame(), kFrameBytes);
+    const uintmax_t size = writeFrame();
+    EXPECT_GE(size, kFrameBytes);
+    EXPECT_LT(size, 2 * kFrameBytes);
+    format->close();
+    EXPECT_GE(folder.read("held.wav").size(), 2 * kFrameBytes);
+}
+
 TEST_F(AudioEncoding, ANewBitRateAppliesAtTheNextOpen) {
     const P<IFormat> format = open("a.ac3");
     audio(format)->setBitRate(96'000);
