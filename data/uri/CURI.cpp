@@ -34,6 +34,20 @@ std::wstring delimited(const wchar_t* before, const String& component, const wch
     return component.isNull() ? std::wstring() : before + component.toWide() + after;
 }
 
+// The raw path as the text of a URI must give it. Without an authority, a "//" would begin one; without a scheme
+// either, a colon in the first segment would end one. Neither escape changes the decoded path.
+std::wstring unambiguousPath(std::wstring path, bool hasScheme, bool hasAuthority) {
+    if (hasAuthority)
+        return path;
+    if (path.starts_with(L"//"))
+        return L"/." + path;
+    if (!hasScheme) {
+        for (size_t colon = path.find(L':'); colon < path.find(L'/'); colon = path.find(L':', colon))
+            path.replace(colon, 1, L"%3A");
+    }
+    return path;
+}
+
 int parsePort(const String& text) {
     const int port = CInt::parseUnsigned(text, 10);
     // parseUnsigned wraps around, which would name another port.
@@ -228,7 +242,6 @@ void CURI::parse(std::wstring_view text) {
         text = rest;
     }
     parseSchemeSpecificPart(text);
-    path_.decoded = removeDotSegments(path_.decoded);
 }
 
 void CURI::parseSchemeSpecificPart(std::wstring_view text) {
@@ -285,7 +298,10 @@ void CURI::clearAuthority() {
 }
 
 void CURI::setRawPath(const String& path) {
-    path_ = Component::fromRaw(path);
+    const String raw = path.isNull() || !hierarchical_
+                           ? path
+                           : String::fromWide(unambiguousPath(path.toWide(), hasScheme(), hasAuthority()));
+    path_ = {raw, removeDotSegments(percentDecode(raw))};
     deriveFileParts();
 }
 
