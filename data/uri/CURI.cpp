@@ -48,6 +48,11 @@ std::wstring unambiguousPath(std::wstring path, bool hasScheme, bool hasAuthorit
     return path;
 }
 
+// On UTF-16 units: the operations on characters pass over half a surrogate pair, which a file's name may hold.
+bool startsWithSlash(const String& text) {
+    return text.toWide().starts_with(L'/');
+}
+
 int parsePort(const String& text) {
     const int port = CInt::parseUnsigned(text, 10);
     // parseUnsigned wraps around, which would name another port.
@@ -87,7 +92,7 @@ CURI::CURI(const String& scheme, const String& path, const String& host, const S
         authority_ = Component::fromRaw(delimited(L"", userInfo_.raw, L"@") + host.toWide() + delimited(L":", port));
     if (!path.isNull()) {
         const String rawPath = percentEncode(path, kAllowedInPath);
-        const bool needsSlash = !host.isNull() && !rawPath->startsWithLatin1("/");
+        const bool needsSlash = !host.isNull() && !startsWithSlash(rawPath);
         setRawPath(removeDotSegments(needsSlash ? "/" + rawPath : rawPath));
     }
     rebuildSchemeSpecificPart();
@@ -140,7 +145,7 @@ bool CURI::isEmpty() const {
 }
 
 bool CURI::isDirectory() const {
-    return path_.decoded->endsWithLatin1("/");
+    return path_.decoded.toWide().ends_with(L'/');
 }
 
 bool CURI::isScheme(const String& scheme) const {
@@ -202,7 +207,7 @@ void CURI::resolve(const IURI* base) {
         if (!hasAuthority()) {
             assignAuthority(base);
             const String basePath = base->hasAuthority() && !base->hasPath() ? String("/") : base->getRawPath();
-            setRawPath(path_.raw->startsWithLatin1("/") ? path_.raw : mergePaths(basePath, path_.raw));
+            setRawPath(startsWithSlash(path_.raw) ? path_.raw : mergePaths(basePath, path_.raw));
         }
     }
     rebuildSchemeSpecificPart();

@@ -244,6 +244,9 @@ TEST(CURI, ResolvesAgainstUnusualBases) {
     expectSame(resolved(CURI("s://h/p#f"), ""), CURI("s://h/p"));
     expectSame(resolved(CURI("a/b"), "g"), CURI("a/g"));
     expectSame(resolved(CURI("s://h/a/b/"), "%2E%2E/c"), CURI("s://h/a/b/%2E%2E/c"));
+    // Half a surrogate pair, which a file's name may hold, is a character like any other.
+    expectSame(resolved(CURI("s://h/a/"), String::fromWide(L"\xD800/b")), CURI(String::fromWide(L"s://h/a/\xD800/b")));
+    EXPECT_FALSE(CURI(String::fromWide(L"/a/\xD800")).isDirectory());
     expectSame(resolved(CURI(), "g"), CURI("g"));
     EXPECT_EQ(resolved(CURI("file", "/share/", "files@SSL"), "g").getHost(), "files@SSL");
 }
