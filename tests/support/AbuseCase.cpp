@@ -57,15 +57,13 @@ void reportAbort(int) {
     }
 }
 
-void startWatching() {
-    static const bool started = [] {
-        SetUnhandledExceptionFilter(reportCrash);
-        std::signal(SIGABRT, reportAbort);
-        std::thread(watch).detach();
-        return true;
-    }();
-    static_cast<void>(started);
-}
+// From the start, so that the watching thread is not taken for one that a test leaves behind.
+const bool watching = [] {
+    SetUnhandledExceptionFilter(reportCrash);
+    std::signal(SIGABRT, reportAbort);
+    std::thread(watch).detach();
+    return true;
+}();
 
 } // namespace
 
@@ -102,7 +100,6 @@ bool FailureCount::grown() const {
 }
 
 AbuseCase::AbuseCase(const std::string& text, int seconds) {
-    startWatching();
     const std::lock_guard lock(caseMutex);
     deadline = 0;
     text.copy(description, sizeof description - 1);
