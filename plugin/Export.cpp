@@ -4,6 +4,8 @@
 
 using namespace zel2;
 
+// C linkage only keeps the name plain: the host that calls it is C++ and takes the smart pointer by value.
+// NOLINTNEXTLINE(clang-diagnostic-return-type-c-linkage)
 extern "C" __declspec(dllexport) P<common::IZELPlugin> zel2_pluginCreate(common::IPluginHost* host) {
     return createObject<ffmpeg::CPlugin>(host);
 }

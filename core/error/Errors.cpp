@@ -31,6 +31,9 @@ String describeCast(const IBase* object, const std::type_info* targetType) {
 
 } // namespace
 
+// The check takes a base class named in a constructor's initialiser list for an exception left unthrown.
+// NOLINTBEGIN(bugprone-throw-keyword-missing)
+
 CError::CError(const String& description, const String& name)
     : CException(unlessNull(description, kUnspecified), unlessNull(name, "Error")) {}
 
@@ -80,5 +83,7 @@ CInvalidObjectStateError::CInvalidObjectStateError(const String& detail, const I
 CEndOfEnumError::CEndOfEnumError(const IBase* object, const std::type_info* type)
     : CInvalidObjectStateError(localize("tavo.CEndOfEnumError.desc", "end of enumeration already reached"), object,
                                type) {}
+
+// NOLINTEND(bugprone-throw-keyword-missing)
 
 } // namespace tavo

@@ -116,11 +116,9 @@ P<IFileSystem> CFileSystemManager::getServing(const IURI* uri, Order order) cons
 
 P<IFileSystem> CFileSystemManager::findVolumeOwner(const String& id) const {
     const FileSystems fileSystems(fileSystems_);
-    for (auto fileSystem = fileSystems.rbegin(); fileSystem != fileSystems.rend(); ++fileSystem) {
-        if ((*fileSystem)->isVolumeID(id))
-            return *fileSystem;
-    }
-    return nullptr;
+    const auto owner = std::find_if(fileSystems.rbegin(), fileSystems.rend(),
+                                    [&](const P<IFileSystem>& fileSystem) { return fileSystem->isVolumeID(id); });
+    return owner != fileSystems.rend() ? *owner : nullptr;
 }
 
 template <class Answer>
@@ -162,12 +160,12 @@ P<IConstEnum> CFileSystemManager::getVolumeIDs(const String& scheme) {
 
 void CFileSystemManager::subscribeToAll(bool subscribe) {
     const FileSystems fileSystems(fileSystems_);
-    for (auto fileSystem = fileSystems.rbegin(); fileSystem != fileSystems.rend(); ++fileSystem) {
+    std::for_each(fileSystems.rbegin(), fileSystems.rend(), [&](const P<IFileSystem>& fileSystem) {
         if (subscribe)
-            (*fileSystem)->addVolumeListener(this);
+            fileSystem->addVolumeListener(this);
         else
-            (*fileSystem)->removeVolumeListener(this);
-    }
+            fileSystem->removeVolumeListener(this);
+    });
 }
 
 void CFileSystemManager::addListener(IFileSystemVolumeListener* listener, bool strong) {
@@ -250,7 +248,9 @@ void CFileSystemManager::copyFile(const IURI* source, const IURI* target, bool o
 bool CFileSystemManager::copyFileOrStop(const IURI* source, const IURI* target, bool overwrite,
                                         IProgressListener* progress) {
     requireFileURIs(source, target);
-    const P<CStopWatch> watch = progress ? createObject<CStopWatch>(progress) : nullptr;
+    P<CStopWatch> watch;
+    if (progress)
+        watch = createObject<CStopWatch>(progress);
     bool completed = false;
     {
         const CMutexLock lock(mutex_);

@@ -5,6 +5,9 @@
 // What streams throw. These texts are never localised.
 namespace tavo {
 
+// The check takes a base class named in a constructor's initialiser list for an exception left unthrown.
+// NOLINTBEGIN(bugprone-throw-keyword-missing)
+
 // The base to catch; only its subclasses are thrown. The description stands as given: the URI's own text may hold
 // "%URI%".
 class CStreamError : public CURIError {
@@ -25,5 +28,7 @@ public:
                            : String("Unexpected end of data stream."),
                        uri) {}
 };
+
+// NOLINTEND(bugprone-throw-keyword-missing)
 
 } // namespace tavo

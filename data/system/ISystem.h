@@ -70,6 +70,22 @@ public:
         kSystemRequired = 0x8,
     };
 
+    // Kinds of getSpecialFolder(). Both document kinds are the one folder.
+    enum SpecialFolder : int {
+        kDocuments = 0,
+        kMusic = 1,
+        kVideos = 2,
+        kPictures = 3,
+        kPersonal = 4,
+        kStartup = 5,
+        kCommonPictures = 6,
+        kCommonVideos = 7,
+        kCommonMusic = 8,
+        kProfile = 9,
+        kNetwork = 10,
+        kComputer = 11,
+    };
+
     virtual int32_t getCurrentProcessId() const = 0;
     virtual String getOSName() const = 0;
     virtual OSVersion getOSVersion() const = 0;
@@ -79,6 +95,8 @@ public:
     // The head of the idle-callback list, which its users link without a lock on the system's thread. The callbacks
     // run in list order each time the message loop finds the queue empty, and after a timer tick that did something.
     virtual IdleCallbackNode** getIdleCallbackList() = 0;
+    // Asks the shell to open it, as a double click would; a URI of another scheme goes as its text. Nothing is
+    // reported, whatever the shell makes of it.
     virtual void openURI(const IURI* uri) = 0;
 
     // Sub systems are objects registered under a type name, case ignored; the system holds a reference to each. An
@@ -93,19 +111,33 @@ public:
     // In the order registered.
     virtual P<IEnum> getSubSystems(const String& type) const = 0;
 
+    // Where things are. A folder's URI ends with "/"; the folder operations answer null where Windows knows none.
+    // The program file of the process.
     virtual P<IURI> getApplicationURI() const = 0;
+    // The program that opens the file; null when there is none.
     virtual P<IURI> getAssociatedApplication(const IURI* file) const = 0;
     virtual P<IURI> getLocalAppDataFolder() const = 0;
     virtual P<IURI> getDesktopFolder() const = 0;
+    // These three throw the system's error when Windows tells no folder.
     virtual P<IURI> getCurrentFolder() const = 0;
-    virtual String getUserName() const = 0;
-    virtual P<IURI> getSpecialFolder(int kind) const = 0;
-    virtual P<IURI> getShellSpecialFolder(int kind) const = 0;
     virtual P<IURI> getWindowsFolder() const = 0;
     virtual P<IURI> getTempFolder() const = 0;
+    // DOMAIN\user where Windows tells the domain.
+    virtual String getUserName() const = 0;
+    // A SpecialFolder, or the documents for any other kind; a "shellid" URI for a folder without a path.
+    virtual P<IURI> getSpecialFolder(int kind) const = 0;
+    // The same, as "shellid" URIs, for the kinds below kNetwork.
+    virtual P<IURI> getShellSpecialFolder(int kind) const = 0;
+
+    // Unique names: prefix, eight hexadecimal digits and suffix. The item is made at once and exclusively, so no
+    // other thread or process gets the name; CFileNotFoundError or CError when none can be made. A folder named
+    // without its final "/" is still the folder. Temporary files are remembered for deleteTemporaryFiles(), which
+    // throws for one that cannot go, and keeps it, with the others, for the next try.
     virtual P<IURI> createTemporaryFile(const String& prefix, const String& suffix) = 0;
     virtual void deleteTemporaryFiles() = 0;
+    // Makes the folder first when it is missing.
     virtual P<IURI> createUniqueFile(const IURI* folder, const String& prefix, const String& suffix) = 0;
+    // Not remembered.
     virtual P<IURI> createTemporaryFolder(const String& prefix, const String& suffix) = 0;
     virtual P<IURI> createUniqueFolder(const IURI* folder, const String& prefix, const String& suffix) = 0;
     // "\r\n".
@@ -181,11 +213,19 @@ public:
     virtual P<IEnum> getNetworkAdapters() const = 0;
     // As they are now; all 0 for a file that cannot be opened for reading beside its other readers.
     virtual P<IFileTimes> getFileTimes(const IURI* uri) const = 0;
+    // Replaces the characters that Windows refuses in a name (the controls, DEL and <>:"/\\|?*) by the replacement,
+    // which may be empty, or, for the null string, by "%" and the hexadecimal code. Length, reserved names and final
+    // dots are left as they are.
     virtual String makeValidFileName(const String& name, const String& replacement) const = 0;
+    // The same, with "/" allowed, and with keepDriveColon the colon of "C:/x" or "/C:/x".
     virtual String makeValidRelativePath(const String& path, const String& replacement, bool keepDriveColon) const = 0;
     // Keeps the machine or the display awake, for the calling thread; `flags` holds ExecutionState bits, and others
     // are ignored. False when Windows refuses.
     virtual bool setThreadExecutionState(int flags) = 0;
+    // The URI at the same place below newBase as it is below oldBase; a relative one is taken as below it already.
+    // Onto a "file" folder from another scheme, names are made valid with "_" and two hexadecimal digits for each
+    // refused character. Null when it cannot be done: for an empty URI, for bases that are not absolute folder URIs,
+    // or for a URI that oldBase cannot make relative. Never throws.
     virtual P<IURI> rebaseURI(const IURI* uri, const IURI* oldBase, const IURI* newBase) const = 0;
     virtual P<CHardwareId> getHardwareId() const = 0;
 };

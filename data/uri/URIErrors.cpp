@@ -43,6 +43,9 @@ String describeBadFormat(const IURI* uri) {
 
 } // namespace
 
+// The check takes a base class named in a constructor's initialiser list for an exception left unthrown.
+// NOLINTBEGIN(bugprone-throw-keyword-missing)
+
 CURIError::CURIError(const String& description, const IURI* uri)
     : CURIError(fillInURI(description, uri), nullString, uri) {}
 
@@ -77,5 +80,7 @@ CURITypeNotSupportedError::CURITypeNotSupportedError(const IURI* uri)
     : CURIError(describeNotSupported(uri), nullString, uri) {}
 
 CURIFormatError::CURIFormatError(const IURI* uri) : CURIError(describeBadFormat(uri), nullString, uri) {}
+
+// NOLINTEND(bugprone-throw-keyword-missing)
 
 } // namespace tavo

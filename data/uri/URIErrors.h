@@ -7,6 +7,9 @@
 // where it has no path form.
 namespace tavo {
 
+// The check takes a base class named in a constructor's initialiser list for an exception left unthrown.
+// NOLINTBEGIN(bugprone-throw-keyword-missing)
+
 class CURIError : public CError {
 public:
     // "%URI%" in the description becomes the path, or "<uri unknown>".
@@ -57,5 +60,7 @@ class CURIFormatError : public CURIError {
 public:
     explicit CURIFormatError(const IURI* uri = nullptr);
 };
+
+// NOLINTEND(bugprone-throw-keyword-missing)
 
 } // namespace tavo

@@ -13,7 +13,7 @@ bool saysNoVideo(const CZELError& error) {
 }
 
 P<ISource> openSource(IZELPlugin& plugin, const IURI* uri, unsigned wanted) {
-    const P<ISource> source = plugin.createSource(uri, wanted, 0, &kDefaultSourceOptions);
+    P<ISource> source = plugin.createSource(uri, wanted, 0, &kDefaultSourceOptions);
     source->open();
     return source;
 }

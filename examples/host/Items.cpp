@@ -26,7 +26,7 @@ public:
         if (plane != kPlaneV && plane != kPlaneU)
             return plane == kPlaneY ? data_ : nullptr;
         const int size = width_ * height_ / 4;
-        const P<IMemoryBlock> block = makeMemoryBlock(size);
+        P<IMemoryBlock> block = makeMemoryBlock(size);
         block->assign(static_cast<const uint8_t*>(data_->getConstData()) + (plane == kPlaneV ? 4 : 5) * size, size);
         return block;
     }

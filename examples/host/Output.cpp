@@ -49,7 +49,7 @@ bool offersExtension(IZELPlugin& plugin, unsigned flags, const IURI* uri) {
 }
 
 P<IURI> checkOutput(IZELPlugin& plugin, const std::string& path) {
-    const P<IURI> uri = uriFromArgument(path);
+    P<IURI> uri = uriFromArgument(path);
     if (!offersExtension(plugin, kWriteAnything, uri.get()))
         throw CUsageError("cannot write " + path + ": its extension names no format that the plug-in writes");
     if (tryAlone(pathFromURI(uri.get(), false).toWide(), OPEN_EXISTING) == ERROR_SHARING_VIOLATION)

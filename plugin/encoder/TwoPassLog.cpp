@@ -70,7 +70,7 @@ bool isTwoPassLogUsable(std::string_view log, int maxBFrames) {
     }
     const int tooMany = std::clamp(maxBFrames, 0, kMostBFrames) + 1;
     return !types.empty() && types.front() == AV_PICTURE_TYPE_I &&
-           std::ranges::search_n(types, tooMany, AV_PICTURE_TYPE_B).empty();
+           std::search_n(types.begin(), types.end(), tooMany, AV_PICTURE_TYPE_B) == types.end();
 }
 
 } // namespace zel2::ffmpeg

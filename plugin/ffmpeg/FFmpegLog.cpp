@@ -10,6 +10,7 @@
 #include "plugin/ffmpeg/FFmpeg.h"
 
 // As FFmpeg's header declares it, its address would be that of a jump in this module, which is unloaded with it.
+// NOLINTNEXTLINE(clang-diagnostic-dll-attribute-on-redeclaration)
 extern "C" __declspec(dllimport) void av_log_default_callback(void*, int, const char*, va_list);
 
 namespace zel2::ffmpeg {

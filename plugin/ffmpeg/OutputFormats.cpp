@@ -137,7 +137,7 @@ std::vector<Offer> getOffers(unsigned flags, uint64_t mask) {
 } // namespace
 
 P<CPluginExtensions> getBuiltinExtensions(unsigned flags, uint64_t mask) {
-    const auto list = createObject<CPluginExtensions>();
+    auto list = createObject<CPluginExtensions>();
     for (const BuiltinExtension& row : kBuiltinExtensions) {
         const bool wanted = (flags & kReadAudio) || ((flags & kReadVideo) && row.content == kVideo);
         if (wanted && coversFamilies(mask, row.families))
@@ -147,7 +147,7 @@ P<CPluginExtensions> getBuiltinExtensions(unsigned flags, uint64_t mask) {
 }
 
 P<CPluginExtensions> getOutputFormatExtensions(unsigned flags, uint64_t mask) {
-    const auto list = createObject<CPluginExtensions>();
+    auto list = createObject<CPluginExtensions>();
     for (const Offer& offer : getOffers(flags, mask))
         list->add(String::fromUTF8(offer.extension));
     return list;

@@ -94,6 +94,7 @@ void CDecodingEngine::read() {
         if (packet && lane.isActive() && lane.track->getStreamIndex() == packet->stream_index) {
             lane.backlogBytes += packet->size + kPacketOverhead;
             lane.backlog.push_back(std::move(packet));
+            break; // no two lanes read one stream
         }
     }
 }

@@ -181,7 +181,8 @@ Media openMedia(const MediaRequest& request) {
     const AudioOutputFormat& audio = request.audioFormat;
     if (request.wanted[kAudio] && std::min({audio.sampleRate, audio.channels, audio.bytesPerSample}) <= 0)
         throw CZELError("CFFmpegVideo: the audio's sample rate, channel count and sample size must be positive");
-    return CMediaOpener(request).open();
+    // The engine is returned inside Media, which the analyzer loses track of.
+    return CMediaOpener(request).open(); // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 void throwNoAudioStream(int streamIndex) {

@@ -131,7 +131,7 @@ void CFileSystemFolderCursor::setAttributes(int32_t flags) {
 P<IURI> CFileSystemFolderCursor::getURI() const {
     const String name = getName();
     // A relative reference of the name alone, so that its characters are percent-encoded.
-    const P<IURI> entry = createObject<CURI>(nullString, isFolder() ? name + "/" : name);
+    P<IURI> entry = createObject<CURI>(nullString, isFolder() ? name + "/" : name);
     entry->resolve(&folderURI_);
     return entry;
 }

@@ -4,7 +4,7 @@
 namespace tavo {
 
 P<IFileSystemManager> createFileSystemManager() {
-    const P<IFileSystemManager> manager = createObject<CFileSystemManager>();
+    P<IFileSystemManager> manager = createObject<CFileSystemManager>();
     manager->addFileSystem(createObject<win32::CFileSystem>().get());
     return manager;
 }

@@ -34,7 +34,7 @@ P<ISeekableIOStream> CDiskStreamFactory::tryOpenSeekableIOStream(const IURI* uri
 namespace tavo {
 
 P<IStreamManager> createStreamManager() {
-    const P<IStreamManager> manager = createObject<CStreamManager>();
+    P<IStreamManager> manager = createObject<CStreamManager>();
     manager->addFactory(createObject<win32::CDiskStreamFactory>().get());
     return manager;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/error/Errors.h"
+#include "win32/system/ItemIDBytes.h"
 
 namespace tavo::win32 {
 namespace {
@@ -18,32 +19,14 @@ using Bytes = std::span<const uint8_t>;
 
 constexpr USHORT kTerminator = 0;
 
-const uint8_t* bytesOf(const void* item) {
-    return static_cast<const uint8_t*>(item);
-}
-
-// Items need not be aligned, so their sizes are read byte by byte.
-USHORT itemSize(const void* item) {
-    USHORT size = 0;
-    std::memcpy(&size, item, sizeof(size));
-    return size;
-}
-
-// Σcb: the bytes of every item, without the terminator.
-size_t itemsSize(const ITEMIDLIST* list) {
-    if (!list)
-        return 0;
-    size_t total = 0;
-    for (USHORT size; (size = itemSize(bytesOf(list) + total)) != 0;)
-        total += size;
-    return total;
-}
+using itemid::bytesOf;
+using itemid::itemSize;
+using itemid::itemsSize;
 
 // Where the last item begins; 0 for a list of one item or none.
 size_t lastItemOffset(const ITEMIDLIST* list) {
     size_t last = 0;
-    for (size_t offset = 0; const USHORT size = itemSize(bytesOf(list) + offset); offset += size)
-        last = offset;
+    itemsSize(list, &last);
     return last;
 }
 
@@ -88,12 +71,13 @@ CItemIDList::CItemIDList(_ITEMIDLIST* list, bool copy) {
         idList_ = list;
 }
 
-CItemIDList::CItemIDList(const CItemIDList& other) : CObject() {
+CItemIDList::CItemIDList(const CItemIDList& other) : CObject(other) {
     copyFrom(other.idList_);
 }
 
 CItemIDList& CItemIDList::operator=(const CItemIDList& other) {
-    assign(other);
+    if (this != &other)
+        assign(other);
     return *this;
 }
 

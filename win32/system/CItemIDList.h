@@ -2,9 +2,9 @@
 
 #include "core/object/CObject.h"
 
-// Windows' own types, as its headers declare them.
-struct _ITEMIDLIST;
-struct _SHITEMID;
+// Windows' own types, as its headers declare them; the names are theirs, so they stay.
+struct _ITEMIDLIST; // NOLINT(bugprone-reserved-identifier)
+struct _SHITEMID;   // NOLINT(bugprone-reserved-identifier)
 
 namespace tavo::win32 {
 

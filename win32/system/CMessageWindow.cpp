@@ -6,7 +6,8 @@
 #include "core/error/IStringLocalizer.h"
 #include "win32/system/MessageDispatch.h"
 
-extern "C" IMAGE_DOS_HEADER __ImageBase;
+// The linker's name for the start of this module's image.
+extern "C" IMAGE_DOS_HEADER __ImageBase; // NOLINT(bugprone-reserved-identifier)
 
 namespace tavo::win32 {
 namespace {
@@ -54,6 +55,12 @@ CMessageWindow::CMessageWindow(HWND parent) {
 }
 
 CMessageWindow::~CMessageWindow() {
+    // Nothing may leave a destructor: a listener's exception goes where one from a message would.
+    try {
+        destructListeners_.notify([&](IObjectDestructListener& listener) { listener.onObjectDestruct(this); });
+    } catch (...) {
+        CDispatchScope::keepCurrentException();
+    }
     if (const HWND window = std::exchange(handle_, nullptr)) {
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
@@ -70,6 +77,14 @@ void CMessageWindow::addMessageListener(IMessageListener* listener) {
 
 bool CMessageWindow::removeMessageListener(IMessageListener* listener) {
     return messageListeners_.remove(listener);
+}
+
+void CMessageWindow::addDestructListener(IObjectDestructListener* listener) {
+    destructListeners_.add(listener);
+}
+
+bool CMessageWindow::removeDestructListener(IObjectDestructListener* listener) {
+    return destructListeners_.remove(listener);
 }
 
 BOOL CMessageWindow::postMessage(UINT message, WPARAM wParam, LPARAM lParam) const {

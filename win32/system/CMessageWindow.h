@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/object/IObjectDestructListener.h"
 #include "core/object/TFrailArray.h"
 
 namespace tavo::win32 {
@@ -30,6 +31,9 @@ public:
     void addMessageListener(IMessageListener* listener);
     // Removes the first entry; false when there is none.
     bool removeMessageListener(IMessageListener* listener);
+    // Told, the newest first, when this object is destroyed. Holds no reference: remove the listener before it dies.
+    void addDestructListener(IObjectDestructListener* listener);
+    bool removeDestructListener(IObjectDestructListener* listener);
     // Null once the window is gone.
     HWND getHandle() const { return handle_; }
     BOOL postMessage(UINT message, WPARAM wParam, LPARAM lParam) const;
@@ -43,6 +47,7 @@ private:
 
     HWND handle_ = nullptr;
     TFrailArray<IMessageListener> messageListeners_;
+    TFrailArray<IObjectDestructListener> destructListeners_;
 };
 
 // A window without parent.

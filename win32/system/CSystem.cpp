@@ -122,10 +122,6 @@ bool CSystem::setThreadExecutionState(int flags) {
     return SetThreadExecutionState(toExecutionState(flags)) != 0;
 }
 
-void CSystem::throwNotImplemented(const char* method) const {
-    throw CMethodNotImplementedError(method, this);
-}
-
 uint32_t toExecutionState(int flags) {
     EXECUTION_STATE state = 0;
     for (const auto& [flag, bits] : kExecutionStates) {

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/thread/IMutex.h"
 #include "data/collections/CPartitionedBucket.h"
@@ -11,6 +13,7 @@
 #include "data/uri/IPathes.h"
 #include "win32/system/CWindowTimer.h"
 #include "win32/system/CWorkerManager.h"
+#include "win32/system/FolderQueries.h"
 #include "win32/system/IWin32System.h"
 
 namespace tavo::win32 {
@@ -178,7 +181,6 @@ private:
     // Renames an item; with `overwrite`, over one of the same kind. False when it failed, with both as they were.
     bool moveOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder);
 
-    [[noreturn]] void throwNotImplemented(const char* method) const;
     // The library's version, asked the first time only.
     int cachedDllVersion(std::atomic<int>& cache, const char* dllName) const;
 
@@ -200,6 +202,14 @@ private:
     std::atomic<int> shell32Version_ = -1;
     std::atomic<int> shlwapiVersion_ = -1;
     std::atomic<int> comctl32Version_ = -1;
+
+    // Temporary files (CSystemNames.cpp). Any thread may make them, so their list has a lock of its own.
+    std::mutex temporaryFilesLock_;
+    std::vector<P<IURI>> temporaryFiles_;
+
+    // Folders and the user (CSystemFolders.cpp), found as the system is made.
+    const P<IURI> applicationURI_ = findApplicationURI(*pathes_);
+    const GetUserNameExFunction getUserNameEx_ = findGetUserNameEx();
 };
 
 // The bits that SetThreadExecutionState() takes for those of ISystem::setThreadExecutionState().

@@ -1,43 +1,53 @@
+#include "data/system/CHardwareId.h"
+#include "win32/system/CDisplayInformation.h"
+#include "win32/system/CNetworkAdapterInformation.h"
+#include "win32/system/CProcessorInformation.h"
 #include "win32/system/CSystem.h"
+#include "win32/system/WindowsProduct.h"
 
-// What the machine is: Windows, memory, processors, displays and network adapters. Not built yet: each operation
-// throws CMethodNotImplementedError naming it.
+// What the machine is: Windows, memory, processors, displays and network adapters. Each call asks Windows anew.
 namespace tavo::win32 {
 
 int32_t CSystem::getCurrentProcessId() const {
-    throwNotImplemented("CSystem::getCurrentProcessId");
+    return static_cast<int32_t>(GetCurrentProcessId());
 }
 
 String CSystem::getOSName() const {
-    throwNotImplemented("CSystem::getOSName");
+    return nameWindows(askWindows());
 }
 
 OSVersion CSystem::getOSVersion() const {
-    throwNotImplemented("CSystem::getOSVersion");
+    return toOSVersion(askWindows());
 }
 
 MemoryStatus CSystem::getMemoryStatus() const {
-    throwNotImplemented("CSystem::getMemoryStatus");
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status))
+        return {};
+    return {status.ullTotalVirtual, status.ullAvailVirtual, status.ullTotalPhys, status.ullAvailPhys};
 }
 
 int32_t CSystem::getProcessorCount() const {
-    throwNotImplemented("CSystem::getProcessorCount");
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    return static_cast<int32_t>(system.dwNumberOfProcessors);
 }
 
 P<IProcessorInformation> CSystem::getProcessorInformation() const {
-    throwNotImplemented("CSystem::getProcessorInformation");
+    return makeProcessorInformation();
 }
 
 P<IArray> CSystem::getDisplayAdapters() const {
-    throwNotImplemented("CSystem::getDisplayAdapters");
+    return listDisplayAdapters();
 }
 
 P<IEnum> CSystem::getNetworkAdapters() const {
-    throwNotImplemented("CSystem::getNetworkAdapters");
+    return listNetworkAdapters()->getEnum();
 }
 
 P<CHardwareId> CSystem::getHardwareId() const {
-    throwNotImplemented("CSystem::getHardwareId");
+    return makeHardwareId(getNetworkAdapters().get(), *getProcessorInformation());
 }
 
 } // namespace tavo::win32

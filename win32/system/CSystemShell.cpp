@@ -9,6 +9,7 @@
 #include "core/object/TUniqueHandle.h"
 #include "win32/system/CSystem.h"
 #include "win32/system/ComPointer.h"
+#include "win32/system/ItemIDBytes.h"
 #include "win32/system/ShellHelpers.h"
 #include "win32/system/ShellIDURI.h"
 
@@ -51,27 +52,8 @@ bool isAtLeast(const Release& release) {
     return isWindowsVersionAtLeast(release.ntMajor, release.ntMinor, release.otherMajor, release.otherMinor);
 }
 
-USHORT itemSize(const void* item) {
-    USHORT size = 0;
-    std::memcpy(&size, item, sizeof(size));
-    return size;
-}
-
-const uint8_t* bytesOf(const void* list) {
-    return static_cast<const uint8_t*>(list);
-}
-
-// Σcb, and where the last item begins (0 for a list of one item or none). No list counts as the empty one.
-size_t itemsSize(const ITEMIDLIST* list, size_t* lastItem = nullptr) {
-    size_t total = 0;
-    if (lastItem)
-        *lastItem = 0;
-    for (USHORT size; list && (size = itemSize(bytesOf(list) + total)) != 0; total += size) {
-        if (lastItem)
-            *lastItem = total;
-    }
-    return total;
-}
+using itemid::bytesOf;
+using itemid::itemsSize;
 
 bool endsWithSeparator(const String& path) {
     return path->endsWithLatin1("/") || path->endsWithLatin1("\\");

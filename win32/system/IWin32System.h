@@ -4,9 +4,9 @@
 
 #include "data/system/ISystem.h"
 
-// Windows' own types, as its headers declare them.
+// Windows' own types, as its headers declare them: the names are theirs, not ours.
 struct _GUID;
-struct _ITEMIDLIST;
+struct _ITEMIDLIST; // NOLINT(bugprone-reserved-identifier)
 struct HWND__;
 struct IShellFolder;
 struct tagMSG;

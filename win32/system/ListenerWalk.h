@@ -15,6 +15,7 @@ enum class WalkOrder { kOldestFirst, kNewestFirst };
 template <class T, class Call>
 bool callUntilTrue(const TFrailArray<T>& list, WalkOrder order, Call call) {
     std::vector<T*> listeners;
+    listeners.reserve(list.getCount());
     for (int i = 0; i < list.getCount(); ++i)
         listeners.push_back(list.getAt(i).get());
     if (order == WalkOrder::kNewestFirst)

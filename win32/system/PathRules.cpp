@@ -113,7 +113,7 @@ bool isFolderAtPath(std::wstring_view path) {
 }
 
 std::wstring getFullPath(std::wstring_view path) {
-    const std::wstring text(path);
+    std::wstring text(path);
     std::wstring buffer(MAX_PATH, L'\0');
     // Another thread may change the current folder between two calls.
     for (DWORD needed = 0;

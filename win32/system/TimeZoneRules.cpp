@@ -14,7 +14,7 @@ constexpr Time kMicrosecondsPerMinute = 60'000'000;
 constexpr int kDaysPerWeek = 7;
 
 int toSign(std::strong_ordering order) {
-    return order < 0 ? -1 : order > 0 ? 1 : 0;
+    return std::is_lt(order) ? -1 : std::is_gt(order) ? 1 : 0;
 }
 
 // The day of the month on which the rule's change falls: its nth weekday, or the last one when the month has fewer.

@@ -50,10 +50,13 @@ private:
     std::vector<std::string>& log_;
 };
 
+// Only this thread's: the other test programs that run meanwhile make message windows of the same class.
 std::set<HWND> listMessageWindows() {
     std::set<HWND> windows;
-    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, messageWindowClassName, nullptr));)
-        windows.insert(window);
+    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, messageWindowClassName, nullptr));) {
+        if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+            windows.insert(window);
+    }
     return windows;
 }
 

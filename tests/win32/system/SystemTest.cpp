@@ -12,7 +12,6 @@ namespace tavo::win32 {
 namespace {
 
 using testing::ElementsAre;
-using testing::HasSubstr;
 
 std::vector<const IBase*> collect(const P<IEnum>& elements) {
     std::vector<const IBase*> found;
@@ -101,11 +100,6 @@ TEST_F(System, ConvertsPathsAsThePathServiceDoes) {
     const P<IURI> uri = system->pathToURI(R"(C:\a b\c.txt)");
     EXPECT_EQ(uri->toString(), "file:///C:/a%20b/c.txt");
     EXPECT_EQ(system->uriToPath(uri.get(), false), R"(C:\a b\c.txt)");
-}
-
-TEST_F(System, OperationsStillToComeSayWhichTheyAre) {
-    EXPECT_THAT([&] { system->getOSName(); },
-                throwsError<CMethodNotImplementedError>(HasSubstr("): CSystem::getOSName.")));
 }
 
 // The singleton owns windows on this thread, which would take messages from the other tests, so they go at once.

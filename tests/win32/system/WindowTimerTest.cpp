@@ -186,6 +186,34 @@ TEST_F(WindowTimer, DiesWithTheWindowThatOwnsIt) {
     EXPECT_FALSE(owned->isRunning());
 }
 
+class CDestructListener : public CObject, public virtual IObjectDestructListener {
+public:
+    CDestructListener(std::vector<std::string>& events, std::string name) : events_(events), name_(std::move(name)) {}
+
+    void onObjectDestruct(IBase* object) override {
+        auto* const window = dynamic_cast<CMessageWindow*>(object);
+        events_.push_back(name_ + (window && IsWindow(window->getHandle()) ? ":whole" : ":gone"));
+    }
+
+private:
+    std::vector<std::string>& events_;
+    const std::string name_;
+};
+
+TEST_F(WindowTimer, DestructListenersHearOfTheEndNewestFirstWhileTheWindowIsWhole) {
+    std::vector<std::string> events;
+    const auto first = createObject<CDestructListener>(events, "first");
+    const auto removed = createObject<CDestructListener>(events, "removed");
+    const auto last = createObject<CDestructListener>(events, "last");
+    P<CMessageWindow> window = makeMessageWindow();
+    for (IObjectDestructListener* listener : {first.get(), removed.get(), last.get()})
+        window->addDestructListener(listener);
+    EXPECT_TRUE(window->removeDestructListener(removed.get()));
+    EXPECT_FALSE(window->removeDestructListener(removed.get()));
+    window = nullptr;
+    EXPECT_THAT(events, ElementsAre("last:whole", "first:whole"));
+}
+
 TEST_F(WindowTimer, TheClassIsRegisteredWhileAWindowLives) {
     EXPECT_TRUE(isClassRegistered());
     const HWND window = timer->getHandle();

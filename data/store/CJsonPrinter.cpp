@@ -1,0 +1,138 @@
+#include "data/store/CJsonPrinter.h"
+
+#include <cmath>
+
+#include "core/object/Cast.h"
+#include "data/values/Scalars.h"
+#include "data/values/Variants.h"
+
+namespace tavo {
+namespace {
+
+constexpr wchar_t kIndent = L'\t';
+
+void appendEscaped(std::wstring& out, const String& text) {
+    for (const wchar_t unit : text.toWide()) {
+        switch (unit) {
+        case L'\\':
+            out += L"\\\\";
+            break;
+        case L'"':
+            out += L"\\\"";
+            break;
+        case L'\b':
+            out += L"\\b";
+            break;
+        case L'\f':
+            out += L"\\f";
+            break;
+        case L'\n':
+            out += L"\\n";
+            break;
+        case L'\r':
+            out += L"\\r";
+            break;
+        case L'\t':
+            out += L"\\t";
+            break;
+        case L'\0':
+            out += L"\\u0000";
+            break;
+        default:
+            out += unit;
+        }
+    }
+}
+
+void appendQuoted(std::wstring& out, const String& text) {
+    out += L'"';
+    appendEscaped(out, text);
+    out += L'"';
+}
+
+// The text of a scalar, or the null string for a value that is none.
+String printScalar(const IVariant* value) {
+    if (const auto* number = cast<CVariantInt32>(value))
+        return CInt::toString(number->getValue());
+    if (const auto* number = cast<CVariantInt64>(value))
+        return CInt64::toString(number->getValue());
+    // Read back, its 64 bits are the same.
+    if (const auto* number = cast<CVariantUInt64>(value))
+        return CInt64::toString(static_cast<int64_t>(number->getValue()));
+    if (const auto* boolean = cast<CVariantBoolean>(value))
+        return boolean->getValue() ? "true" : "false";
+    if (const auto* number = cast<CVariantDouble>(value))
+        return std::isfinite(number->getValue()) ? CDouble::toString(number->getValue()) : String("null");
+    return nullString;
+}
+
+} // namespace
+
+CJsonPrinter::CJsonPrinter(bool pretty) : pretty_(pretty) {}
+
+String CJsonPrinter::print(const IVariant* value) {
+    std::wstring out;
+    printValue(out, value, 0);
+    return String::fromWide(out);
+}
+
+String CJsonPrinter::escape(const String& text) {
+    std::wstring out;
+    appendEscaped(out, text);
+    return String::fromWide(out);
+}
+
+void CJsonPrinter::printValue(std::wstring& out, const IVariant* value, int depth) const {
+    if (const auto* map = cast<CVariantMap>(value))
+        return printMap(out, *map, depth);
+    if (const auto* array = cast<CVariantArray>(value))
+        return printArray(out, *array, depth);
+    if (const auto* text = cast<CVariantString>(value))
+        return appendQuoted(out, text->getValue());
+    const String scalar = printScalar(value);
+    out += scalar.isNull() ? L"null" : scalar.toWide();
+}
+
+void CJsonPrinter::printMap(std::wstring& out, const CVariantMap& map, int depth) const {
+    openContainer(out, L'{');
+    const P<IArray> keys = map.getKeys();
+    for (int index = 0; index < keys->getCount(); ++index) {
+        const String key = dynamic_cast<IString*>(keys->getAt(index));
+        beginItem(out, index, depth + 1);
+        appendQuoted(out, key);
+        out += pretty_ ? L": " : L":";
+        printValue(out, map.get(key).get(), depth + 1);
+    }
+    closeContainer(out, depth, L'}');
+}
+
+void CJsonPrinter::printArray(std::wstring& out, const CVariantArray& array, int depth) const {
+    openContainer(out, L'[');
+    for (int index = 0; index < array.getCount(); ++index) {
+        beginItem(out, index, depth + 1);
+        printValue(out, array.getAt(index).get(), depth + 1);
+    }
+    closeContainer(out, depth, L']');
+}
+
+// Even an empty object or array takes two line breaks, which stored files have.
+void CJsonPrinter::openContainer(std::wstring& out, wchar_t opening) const {
+    out += opening;
+    if (pretty_)
+        out += L'\n';
+}
+
+void CJsonPrinter::beginItem(std::wstring& out, int index, int depth) const {
+    if (index > 0)
+        out += pretty_ ? L",\n" : L",";
+    if (pretty_)
+        out.append(depth, kIndent);
+}
+
+void CJsonPrinter::closeContainer(std::wstring& out, int depth, wchar_t closing) const {
+    if (pretty_)
+        out.append(L"\n").append(depth, kIndent);
+    out += closing;
+}
+
+} // namespace tavo

@@ -1,0 +1,343 @@
+#include "data/store/CXmlValueStore.h"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "core/error/Errors.h"
+#include "core/error/IStringLocalizer.h"
+#include "data/collections/CArray.h"
+#include "data/memory/ByteText.h"
+#include "data/memory/IMemoryBlock.h"
+#include "data/store/XmlNesting.h"
+#include "data/stream/IStreamManager.h"
+#include "data/uri/IPathes.h"
+#include "data/values/Scalars.h"
+
+namespace tavo {
+namespace {
+
+constexpr char kByteOrderMark[] = "\xef\xbb\xbf";
+constexpr char kRootName[] = "valuestore";
+// TinyXML may read three bytes beyond the zero that ends its text.
+constexpr int kZeroPadding = 4;
+
+String readText(const std::string& bytes) {
+    return String::fromUTF8(bytes);
+}
+
+CParseError parseError(const IURI* file, int line) {
+    const String text = localize("tavo.gui.CGUIBuilder.XMLParseError", "XML Parse Error in file '%FILE%', line %LINE%.")
+                            .replace("%LINE%", line > 0 ? CInt::toString(line) : String("?"));
+    const String name = file && file->hasFileName() ? file->getFileName() : String("?");
+    return CParseError(text.replace("%FILE%", name));
+}
+
+std::unique_ptr<TiXmlDocument> loadDocument(const IURI* uri) {
+    const P<IInStream> in = openInputStream(uri, ShareMode::Read);
+    const P<IURI> file = in->getURI();
+    const int64_t size = in->getSize();
+    if (size < 0 || size > INT_MAX - kZeroPadding)
+        throw parseError(file.get(), 0);
+    std::vector<char> buffer(static_cast<size_t>(size) + kZeroPadding, '\0');
+    in->readFully(buffer.data(), static_cast<int>(size));
+    in->close();
+
+    if (const XmlNesting nesting =
+            measureXmlNesting({buffer.data(), static_cast<size_t>(size)}, CXmlValueStore::kMaxDepth);
+        nesting.line > 0)
+        throw parseError(file.get(), nesting.line);
+    auto document = std::make_unique<TiXmlDocument>(file ? file->toASCIIString().toStdString() : "");
+    TiXmlBase::SetCondenseWhiteSpace(true);
+    document->Parse(buffer.data(), nullptr, TIXML_DEFAULT_ENCODING);
+    if (document->Error())
+        throw parseError(file.get(), document->ErrorRow());
+    // What TinyXML takes for markup it does not know: the start of a truncated file, or another kind of file, which
+    // must not pass for an empty store that the next change writes over it.
+    if (!document->FirstChildElement())
+        throw parseError(file.get(), 0);
+    return document;
+}
+
+std::string print(const TiXmlElement& root) {
+    TiXmlPrinter printer;
+    printer.SetIndent("\t");
+    printer.SetLineBreak("\n");
+    root.Accept(&printer);
+    return kByteOrderMark + printer.Str();
+}
+
+bool isInside(const TiXmlNode* node, const TiXmlNode* ancestor) {
+    for (; node; node = node->Parent()) {
+        if (node == ancestor)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CXmlValueStore::CXmlValueStore(const CURI& uri, int) : document_(std::make_unique<TiXmlDocument>()), uri_(uri) {
+    TiXmlBase::SetCondenseWhiteSpace(true);
+    CXmlValueStore::reload();
+}
+
+CXmlValueStore::CXmlValueStore(CXmlValueStore* parent, TiXmlElement* element) : element_(element), parent_(parent) {
+    root().views_.push_back(this);
+}
+
+CXmlValueStore::~CXmlValueStore() {
+    if (parent_)
+        std::erase(root().views_, this);
+}
+
+String CXmlValueStore::escapeKey(const String& name) {
+    const CodePoint first = name.isEmpty() ? 0 : name->getCharAtIndex(0);
+    const bool guarded = first == '-' || (first >= '0' && first <= '9');
+    return (guarded ? name.prepend("__L__") : name).replace(" ", "__32__");
+}
+
+String CXmlValueStore::unescapeKey(const String& key) {
+    return key.replace("__L__", "").replace("__32__", " ");
+}
+
+CXmlValueStore& CXmlValueStore::root() {
+    return parent_ ? parent_->root() : *this;
+}
+
+TiXmlElement& CXmlValueStore::element() const {
+    if (!element_)
+        throw CInvalidObjectStateError("its element was removed, or the file read anew", this);
+    return *element_;
+}
+
+std::string CXmlValueStore::keyToWrite(const String& name, const char* method) const {
+    std::string key = escapeKey(name).toStdString();
+    if (!isXmlName(key))
+        throw CInvalidArgError("name", method, this);
+    return key;
+}
+
+const std::string* CXmlValueStore::findValue(const String& name) const {
+    const std::string key = escapeKey(name).toStdString();
+    for (const TiXmlAttribute* attribute = element().FirstAttribute(); attribute; attribute = attribute->Next()) {
+        if (attribute->NameTStr() == key)
+            return &attribute->ValueStr();
+    }
+    return nullptr;
+}
+
+TiXmlElement* CXmlValueStore::findChild(const String& name) const {
+    const std::string key = escapeKey(name).toStdString();
+    for (TiXmlElement* child = element().FirstChildElement(); child; child = child->NextSiblingElement()) {
+        if (child->ValueStr() == key)
+            return child;
+    }
+    return nullptr;
+}
+
+void CXmlValueStore::markModified() {
+    root().modified_ = true;
+}
+
+void CXmlValueStore::detachViews(const TiXmlElement* removed) {
+    for (CXmlValueStore* view : root().views_) {
+        if (!removed || isInside(view->element_, removed))
+            view->element_ = nullptr;
+    }
+}
+
+void CXmlValueStore::load(IInStream*) {
+    throw CMethodNotImplementedError("CXmlValueStore::load", this);
+}
+
+void CXmlValueStore::store(IOutStream*) {
+    throw CMethodNotImplementedError("CXmlValueStore::store", this);
+}
+
+void CXmlValueStore::assignTo(IValueStore*) {
+    throw CMethodNotImplementedError("CXmlValueStore::assignTo", this);
+}
+
+void CXmlValueStore::write(const String& name, const String& text, const char* method) {
+    element().SetAttribute(keyToWrite(name, method), text.toStdString());
+    markModified();
+    flush();
+}
+
+void CXmlValueStore::setString(const String& name, const String& value) {
+    write(name, value, "setString");
+}
+
+void CXmlValueStore::setInt(const String& name, int value) {
+    write(name, CInt::toString(value), "setInt");
+}
+
+void CXmlValueStore::setInt64(const String& name, int64_t value) {
+    write(name, CInt64::toString(value), "setInt64");
+}
+
+void CXmlValueStore::setBool(const String& name, bool value) {
+    write(name, value ? "true" : "false", "setBool");
+}
+
+void CXmlValueStore::setDouble(const String& name, double value) {
+    write(name, CDouble::toString(value), "setDouble");
+}
+
+void CXmlValueStore::setBinaryBlock(const String&, const IMemoryBlock*) {
+    throw CMethodNotImplementedError({}, this);
+}
+
+void CXmlValueStore::setBinary(const String& name, const void* data, int byteCount) {
+    if (!data && byteCount > 0)
+        throw CInvalidArgError("data", "setBinary", this);
+    write(name, encodeBase64(static_cast<const uint8_t*>(data), byteCount), "setBinary");
+}
+
+String CXmlValueStore::getString(const String& name, const String& defaultValue, bool* found) {
+    const std::string* text = findValue(name);
+    if (found)
+        *found = text != nullptr;
+    return text ? readText(*text) : defaultValue;
+}
+
+int CXmlValueStore::getInt(const String& name, int defaultValue, bool* found) {
+    const std::string* text = findValue(name);
+    if (found)
+        *found = text != nullptr;
+    if (!text)
+        return defaultValue;
+    return text->empty() ? 0 : CInt::parse(readText(*text));
+}
+
+int64_t CXmlValueStore::getInt64(const String& name, int64_t defaultValue, bool* found) {
+    const std::string* text = findValue(name);
+    if (found)
+        *found = text != nullptr;
+    if (!text)
+        return defaultValue;
+    return text->empty() ? 0 : CInt64::parse(readText(*text));
+}
+
+bool CXmlValueStore::getBool(const String& name, bool defaultValue, bool* found) {
+    const std::string* text = findValue(name);
+    if (found)
+        *found = text != nullptr;
+    return text ? *text == "true" : defaultValue;
+}
+
+double CXmlValueStore::getDouble(const String& name, double defaultValue, bool* found) {
+    const std::string* text = findValue(name);
+    if (found)
+        *found = text != nullptr;
+    if (!text)
+        return defaultValue;
+    return text->empty() ? 0 : CDouble::parse(readText(*text));
+}
+
+P<IMemoryBlock> CXmlValueStore::getBinary(const String& name, IMemoryBlock* defaultValue, bool* found) {
+    const std::string* text = findValue(name);
+    if (found)
+        *found = text != nullptr;
+    if (!text || text->empty())
+        return P<IMemoryBlock>(defaultValue);
+    if (text->size() > INT_MAX)
+        throw CParseError();
+    return decodeBase64(text->data(), static_cast<int>(text->size()));
+}
+
+P<IValueStore> CXmlValueStore::getSubStore(const String& name, int mode) {
+    TiXmlElement* child = findChild(name);
+    if (!child) {
+        if (!(mode & StoreMode::kWrite))
+            return nullptr;
+        // A file that nests deeper would not be read back.
+        int depth = 1;
+        for (const TiXmlNode* node = &element(); node->Parent() && node->Parent()->ToElement(); node = node->Parent())
+            ++depth;
+        if (depth >= kMaxDepth)
+            throw CError(localize("tavo.CXmlValueStore.TooDeep", "XML value stores nest no deeper than 512 levels."));
+        child = element().LinkEndChild(new TiXmlElement(keyToWrite(name, "getSubStore")))->ToElement();
+        markModified();
+        flush();
+    }
+    return P<IValueStore>::adopt(new CXmlValueStore(this, child));
+}
+
+bool CXmlValueStore::hasValue(const String& name) {
+    return findValue(name) != nullptr;
+}
+
+bool CXmlValueStore::hasSubStore(const String& name) {
+    return findChild(name) != nullptr;
+}
+
+P<IConstEnum> CXmlValueStore::getValueNames() {
+    const auto names = createObject<CArray>();
+    for (const TiXmlAttribute* attribute = element().FirstAttribute(); attribute; attribute = attribute->Next())
+        names->add(unescapeKey(readText(attribute->NameTStr())).get());
+    return names->getEnum();
+}
+
+P<IConstEnum> CXmlValueStore::getSubStoreNames() {
+    const auto names = createObject<CArray>();
+    for (const TiXmlElement* child = element().FirstChildElement(); child; child = child->NextSiblingElement())
+        names->add(unescapeKey(readText(child->ValueStr())).get());
+    return names->getEnum();
+}
+
+void CXmlValueStore::removeValue(const String& name) {
+    if (findValue(name))
+        element().RemoveAttribute(escapeKey(name).toStdString());
+    markModified();
+    flush();
+}
+
+void CXmlValueStore::removeSubStore(const String& name) {
+    TiXmlElement* child = findChild(name);
+    if (!child)
+        return;
+    detachViews(child);
+    element().RemoveChild(child);
+    markModified();
+    flush();
+}
+
+void CXmlValueStore::flush() {
+    if (parent_) {
+        parent_->flush();
+        return;
+    }
+    if (!modified_ || uri_.isEmpty())
+        return;
+    // Printed whole before the file is opened, so that a failure leaves it as it was.
+    const std::string text = print(element());
+    if (text.size() > INT_MAX)
+        throw COutOfmemoryException({}, static_cast<int64_t>(text.size()));
+    const P<IOutStream> out = openOutputStream(&uri_, ShareMode::None, OpenMode::CreateAlways, false);
+    out->write(text.data(), static_cast<int>(text.size()));
+    out->close();
+}
+
+void CXmlValueStore::reload() {
+    if (uri_.isEmpty())
+        return;
+    if (getPathes()->fileExists(&uri_)) {
+        std::unique_ptr<TiXmlDocument> loaded = loadDocument(&uri_);
+        detachViews(nullptr);
+        document_ = std::move(loaded);
+    }
+    if (!document_->FirstChildElement())
+        document_->LinkEndChild(new TiXmlElement(kRootName));
+    element_ = document_->FirstChildElement();
+}
+
+P<IValueStore> CXmlValueStoreFactory::createValueStore(const IURI* uri, int mode) {
+    if (!uri->isScheme("file") || !uri->isExtension(".xml"))
+        return nullptr;
+    return createObject<CXmlValueStore>(CURI(uri), mode);
+}
+
+} // namespace tavo

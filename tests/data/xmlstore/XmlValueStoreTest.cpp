@@ -1,0 +1,346 @@
+#include <climits>
+#include <filesystem>
+#include <variant>
+#include <vector>
+
+#include "data/collections/Enumerations.h"
+#include "data/memory/IMemoryBlock.h"
+#include "data/store/CXmlValueStore.h"
+#include "data/uri/CURI.h"
+#include "tests/support/Matchers.h"
+#include "tests/support/MemoryBlocks.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace tavo {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+constexpr char kMark[] = "\xef\xbb\xbf";
+
+P<IValueStore> open(const P<IURI>& uri, int mode = StoreMode::kReadWrite) {
+    return createObject<CXmlValueStoreFactory>()->createValueStore(uri.get(), mode);
+}
+
+std::vector<String> readNames(const P<IConstEnum>& names) {
+    std::vector<String> result;
+    while (names->hasMoreElements())
+        result.push_back(nextString(names));
+    return result;
+}
+
+std::string nested(int depth) {
+    std::string text = kMark;
+    for (int i = 0; i < depth; ++i)
+        text += "<a>\n";
+    for (int i = 0; i < depth; ++i)
+        text += "</a>";
+    return text;
+}
+
+TEST(XmlValueStore, TheFactoryServesXmlFilesOnly) {
+    const ScratchFolder folder;
+    const auto factory = createObject<CXmlValueStoreFactory>();
+    const auto make = [&](const String& text) { return factory->createValueStore(createObject<CURI>(text).get(), 3); };
+    EXPECT_TRUE(make(folder.uri("Settings.XML")->toString().replace("file:", "FILE:")));
+    EXPECT_TRUE(make(folder.uri("a.xml")->toString() + "?query#fragment"));
+    EXPECT_FALSE(make(folder.uri("a.json")->toString()));
+    EXPECT_FALSE(make(folder.uri("a.txt")->toString()));
+    EXPECT_FALSE(make("a.xml"));
+    EXPECT_FALSE(make("registry:HKEY_CURRENT_USER/a.xml"));
+    EXPECT_FALSE(folder.exists("Settings.XML")) << "opening writes nothing";
+}
+
+TEST(XmlValueStore, WritesTheFileAtEveryChange) {
+    const ScratchFolder folder;
+    const auto store = open(folder.uri("s.xml"));
+    EXPECT_THAT(readNames(store->getValueNames()), IsEmpty());
+    EXPECT_FALSE(store->getSubStore("missing", StoreMode::kRead));
+    EXPECT_FALSE(folder.exists("s.xml"));
+
+    store->setInt("x", 5);
+    EXPECT_EQ(folder.read("s.xml"), std::string(kMark) + "<valuestore x=\"5\" />\n");
+    store->setInt("width", 640);
+    store->getSubStore("main window", StoreMode::kReadWrite)->setBool("1st", true);
+    store->setInt("x", 6);
+    EXPECT_EQ(folder.read("s.xml"), std::string(kMark) +
+                                        "<valuestore x=\"6\" width=\"640\">\n"
+                                        "\t<main__32__window __L__1st=\"true\" />\n"
+                                        "</valuestore>\n");
+    EXPECT_THAT(readNames(store->getValueNames()), ElementsAre("x", "width"));
+    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("main window"));
+
+    folder.write("s.xml", "changed behind the store's back");
+    store->removeValue("never set");
+    EXPECT_EQ(folder.read("s.xml").substr(3, 16), "<valuestore x=\"6") << "a removal writes in any case";
+    store->removeSubStore("main window");
+    EXPECT_FALSE(store->hasSubStore("main window"));
+    store->removeSubStore("main window");
+    EXPECT_EQ(folder.read("s.xml"), std::string(kMark) + "<valuestore x=\"6\" width=\"640\" />\n");
+}
+
+TEST(XmlValueStore, EscapesNamesThatWouldNotBeXml) {
+    const std::pair<const wchar_t*, const wchar_t*> names[] = {
+        {L"2nd try", L"__L__2nd__32__try"}, {L"-x", L"__L__-x"}, {L"a-1", L"a-1"}, {L"\u540d\u524d", L"\u540d\u524d"}};
+    for (const auto& [name, key] : names) {
+        EXPECT_EQ(CXmlValueStore::escapeKey(name), key);
+        EXPECT_EQ(CXmlValueStore::unescapeKey(key), name);
+    }
+    EXPECT_EQ(CXmlValueStore::unescapeKey("a__L__b__32__"), "ab ");
+
+    const ScratchFolder folder;
+    const auto store = open(folder.uri("n.xml"));
+    store->setString("2nd try", "v");
+    EXPECT_THAT(folder.read("n.xml"), testing::HasSubstr("__L__2nd__32__try=\"v\""));
+    EXPECT_THAT(readNames(open(folder.uri("n.xml"))->getValueNames()), ElementsAre("2nd try"));
+
+    // Names that the file could not give back are refused before anything changes.
+    const std::string before = folder.read("n.xml");
+    for (const wchar_t* name : {L"", L"a/b", L"a\"b", L".a", L"\ufeffa", L"a=b"}) {
+        EXPECT_THROW(store->setInt(name, 1), CInvalidArgError) << String(name).toStdString();
+        EXPECT_THROW(store->getSubStore(name, StoreMode::kReadWrite), CInvalidArgError);
+        EXPECT_FALSE(store->getSubStore(name, StoreMode::kRead));
+        EXPECT_FALSE(store->hasValue(name));
+    }
+    EXPECT_EQ(folder.read("n.xml"), before);
+    EXPECT_THAT(readNames(store->getValueNames()), ElementsAre("2nd try"));
+}
+
+TEST(XmlValueStore, GettersReadTheTextsOfTheFile) {
+    const ScratchFolder folder;
+    const auto uri =
+        folder.write("g.xml", std::string(kMark) +
+                                  "<settings empty=\"\" yes=\"TRUE\" one=\"1\" bad=\"12x\" notnumber=\"1e9x\" "
+                                  "b64=\"AAEC/w==\" name=\"&#x263A; &amp;\">\n"
+                                  "\t<twice a=\"1\" />\n\t<twice a=\"2\" />\n</settings>\n");
+    const auto store = open(uri);
+    bool found = false;
+    EXPECT_EQ(store->getInt("empty", 7, &found), 0);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(store->getInt("missing", 7, &found), 7);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(store->getInt64("empty", 7), 0);
+    EXPECT_EQ(store->getDouble("empty", 7), 0);
+    EXPECT_EQ(store->getDouble("missing", 0.1234567), 0.1234567) << "the default is given back unrounded";
+    EXPECT_EQ(store->getDouble("one", 0), 1);
+    EXPECT_FALSE(store->getBool("yes", true)) << "only \"true\" is true";
+    EXPECT_FALSE(store->getBool("one", true));
+    EXPECT_TRUE(store->getBool("missing", true, &found));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(store->getString("name", "", &found), L"\u263a &");
+    EXPECT_THAT([&] { store->getInt("bad", 0); }, throwsError<CParseError>("Error parsing integer."));
+    EXPECT_THAT([&] { store->getInt64("bad", 0); }, throwsError<CParseError>("Error parsing integer."));
+    EXPECT_THAT([&] { store->getDouble("notnumber", 0); },
+                throwsError<CParseError>("Error parsing floating point value."));
+
+    const P<IMemoryBlock> fallback = blockOf("default");
+    EXPECT_EQ(contentOf(store->getBinary("b64", fallback.get(), &found)), std::string("\0\1\2\xff", 4));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(store->getBinary("empty", fallback.get(), &found), fallback);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(store->getBinary("missing", fallback.get(), &found), fallback);
+    EXPECT_FALSE(found);
+    EXPECT_FALSE(store->getBinary("missing", nullptr));
+
+    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("twice", "twice"));
+    EXPECT_EQ(store->getSubStore("twice", StoreMode::kRead)->getInt("a", 0), 1);
+
+    store->setInt("new", 1);
+    EXPECT_THAT(folder.read("g.xml"), testing::StartsWith(std::string(kMark) + "<settings empty=\"\""))
+        << "the root keeps the name it was read with";
+}
+
+TEST(XmlValueStore, TheOperationsOfOtherStoresAreNotImplemented) {
+    const ScratchFolder folder;
+    const auto store = open(folder.uri("x.xml"));
+    EXPECT_THAT([&] { store->load(nullptr); }, throwsError<CMethodNotImplementedError>(testing::HasSubstr("::load")));
+    EXPECT_THAT([&] { store->store(nullptr); }, throwsError<CMethodNotImplementedError>(testing::HasSubstr("::store")));
+    EXPECT_THAT([&] { store->assignTo(store.get()); },
+                throwsError<CMethodNotImplementedError>(testing::HasSubstr("CXmlValueStore::assignTo")));
+    EXPECT_THROW(store->setBinaryBlock("b", blockOf("x").get()), CMethodNotImplementedError);
+    EXPECT_FALSE(folder.exists("x.xml"));
+}
+
+// One table of values, written, flushed, opened anew and read back.
+struct Sample {
+    const char* name;
+    std::variant<int64_t, bool, double, const wchar_t*> value;
+};
+
+const Sample kSamples[] = {
+    {"int64 max", INT64_MAX},
+    {"int64 min", INT64_MIN},
+    {"int max", int64_t{INT_MAX}},
+    {"int min", int64_t{INT_MIN}},
+    {"zero", int64_t{0}},
+    {"true", true},
+    {"false", false},
+    {"half", 0.5},
+    {"small", -2.5e-10},
+    {"empty", L""},
+    {"cjk", L"\u4e2d\u6587\u30c6\u30ad\u30b9\u30c8"},
+    {"emoji", L"\U0001F600 \U0001F44D"},
+    {"quotes", L"\"quoted\" 'single'"},
+    {"line breaks", L"one\r\ntwo\nthree\r"},
+    {"outer blanks", L"  padded \t "},
+    {"backslashes", L"C:\\folder\\file / \\u0041"},
+    {"markup", L"<a href=\"x\">&amp; &#x41; &#65; &#x"},
+    {"\u540d\u524d key", L"a name beyond ASCII"},
+};
+
+void writeSamples(IValueStore& store) {
+    for (const auto& [name, value] : kSamples) {
+        if (const auto* integer = std::get_if<int64_t>(&value))
+            store.setInt64(name, *integer);
+        else if (const auto* boolean = std::get_if<bool>(&value))
+            store.setBool(name, *boolean);
+        else if (const auto* floating = std::get_if<double>(&value))
+            store.setDouble(name, *floating);
+        else
+            store.setString(String::fromUTF8(name), std::get<const wchar_t*>(value));
+    }
+    store.setBinary("binary", "\0\1\xfe\xff", 4);
+}
+
+void expectSamples(IValueStore& store) {
+    for (const auto& [name, value] : kSamples) {
+        bool found = false;
+        if (const auto* integer = std::get_if<int64_t>(&value))
+            EXPECT_EQ(store.getInt64(name, 1, &found), *integer) << name;
+        else if (const auto* boolean = std::get_if<bool>(&value))
+            EXPECT_EQ(store.getBool(name, !*boolean, &found), *boolean) << name;
+        else if (const auto* floating = std::get_if<double>(&value))
+            EXPECT_EQ(store.getDouble(name, 1, &found), *floating) << name;
+        else
+            EXPECT_EQ(store.getString(String::fromUTF8(name), "default", &found), std::get<const wchar_t*>(value))
+                << name;
+        EXPECT_TRUE(found) << name;
+    }
+    EXPECT_EQ(contentOf(store.getBinary("binary", nullptr)), std::string("\0\1\xfe\xff", 4));
+}
+
+TEST(XmlValueStore, EveryValueComesBackFromTheFile) {
+    const ScratchFolder folder;
+    const auto uri = folder.uri("table.xml");
+    {
+        const auto store = open(uri);
+        writeSamples(*store);
+        writeSamples(*store->getSubStore("nested", StoreMode::kWrite)->getSubStore("deeper", StoreMode::kWrite));
+        store->flush();
+    }
+    const auto store = open(uri, StoreMode::kRead);
+    expectSamples(*store);
+    expectSamples(*store->getSubStore("nested", StoreMode::kRead)->getSubStore("deeper", StoreMode::kRead));
+    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("nested"));
+}
+
+TEST(XmlValueStore, AFileThatDoesNotParseMakesNoStore) {
+    const ScratchFolder folder;
+    const auto fails = [&](std::string_view bytes) {
+        const auto uri = folder.write("name.xml", bytes);
+        std::string description;
+        try {
+            open(uri);
+        } catch (const CParseError& error) {
+            description = error.getDescription().toStdString();
+        }
+        EXPECT_EQ(folder.read("name.xml"), bytes) << "the file stays as it was";
+        return description;
+    };
+    EXPECT_EQ(fails("<valuestore>\n\t<a x=\"1\" />\n\t<b x=1\" />\n</valuestore>\n"),
+              "XML Parse Error in file 'name.xml', line 3.");
+    EXPECT_EQ(fails(""), "XML Parse Error in file 'name.xml', line ?.");
+    EXPECT_EQ(fails(" \r\n\t"), "XML Parse Error in file 'name.xml', line ?.");
+    EXPECT_EQ(fails(std::string(kMark) + "<valuestore a=\"1\">\n\t<b c=\"2"),
+              "XML Parse Error in file 'name.xml', line 2.");
+    EXPECT_EQ(fails(std::string(kMark) + "<valuestore a=\"1\" \xf0"), "XML Parse Error in file 'name.xml', line 1.");
+    EXPECT_EQ(fails(nested(513)), "XML Parse Error in file 'name.xml', line 513.");
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    EXPECT_EQ(fails(deep), "XML Parse Error in file 'name.xml', line 1.");
+    // TinyXML reads these as markup of a kind it does not know, and finds no store in them.
+    EXPECT_EQ(fails(std::string(kMark) + std::string(100000, '<')), "XML Parse Error in file 'name.xml', line ?.");
+    EXPECT_EQ(fails("<"), "XML Parse Error in file 'name.xml', line ?.");
+    EXPECT_EQ(fails("<?xml version=\"1.0\"?>\n<!-- settings -->\n"), "XML Parse Error in file 'name.xml', line ?.");
+
+    folder.write("name.xml", nested(512));
+    EXPECT_TRUE(open(folder.uri("name.xml"))) << "as deep as is allowed";
+}
+
+TEST(XmlValueStore, AFileTooLargeForTheParserIsRefusedUnread) {
+    const ScratchFolder folder;
+    folder.write("huge.xml", "");
+    std::filesystem::resize_file(folder.path("huge.xml"), int64_t{3} << 30);
+    EXPECT_THAT([&] { open(folder.uri("huge.xml")); }, throwsError<CParseError>(testing::HasSubstr("'huge.xml'")));
+}
+
+TEST(XmlValueStore, AReloadThatFailsLeavesTheStoreAsItWas) {
+    const ScratchFolder folder;
+    const auto uri = folder.uri("r.xml");
+    const auto store = open(uri);
+    store->setInt("kept", 1);
+    const auto child = store->getSubStore("child", StoreMode::kWrite);
+
+    folder.write("r.xml", "<valuestore kept=\"1\"><broken></valuestore>");
+    EXPECT_THROW(store->reload(), CParseError);
+    EXPECT_EQ(store->getInt("kept", 0), 1);
+    child->setInt("still", 2);
+    EXPECT_EQ(open(uri)->getSubStore("child", StoreMode::kRead)->getInt("still", 0), 2)
+        << "the next write puts back the whole store";
+
+    folder.write("r.xml", "<valuestore other=\"3\" />");
+    store->reload();
+    EXPECT_EQ(store->getInt("other", 0), 3);
+    EXPECT_FALSE(store->hasValue("kept"));
+    EXPECT_THROW(child->setInt("x", 1), CInvalidObjectStateError) << "its element went with the old file";
+
+    std::filesystem::remove(folder.path("r.xml"));
+    store->reload();
+    EXPECT_EQ(store->getInt("other", 0), 3) << "a missing file leaves the store as it is";
+}
+
+TEST(XmlValueStore, ASubStoreOfARemovedElementIsNoLongerUsable) {
+    const ScratchFolder folder;
+    const auto store = open(folder.uri("v.xml"));
+    const auto a = store->getSubStore("a", StoreMode::kWrite);
+    const auto below = a->getSubStore("b", StoreMode::kWrite)->getSubStore("c", StoreMode::kWrite);
+    const auto sibling = store->getSubStore("d", StoreMode::kWrite);
+    const auto again = store->getSubStore("a", StoreMode::kRead);
+    store->removeSubStore("a");
+    for (const auto& gone : {a, below, again}) {
+        EXPECT_THROW(gone->getInt("x", 0), CInvalidObjectStateError);
+        EXPECT_THROW(gone->getSubStore("x", StoreMode::kWrite), CInvalidObjectStateError);
+    }
+    sibling->setInt("x", 1);
+    EXPECT_EQ(open(folder.uri("v.xml"))->getSubStore("d", StoreMode::kRead)->getInt("x", 0), 1);
+    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("d"));
+}
+
+TEST(XmlValueStore, SubStoresNestNoDeeperThanAFileIsRead) {
+    const ScratchFolder folder;
+    P<IValueStore> store = open(folder.uri("deep.xml"));
+    for (int depth = 1; depth < CXmlValueStore::kMaxDepth; ++depth)
+        store = store->getSubStore("a", StoreMode::kWrite);
+    EXPECT_THROW(store->getSubStore("a", StoreMode::kWrite), CError);
+    store->setInt("x", 1);
+    store = open(folder.uri("deep.xml"));
+    for (int depth = 1; depth < CXmlValueStore::kMaxDepth; ++depth)
+        store = store->getSubStore("a", StoreMode::kRead);
+    EXPECT_EQ(store->getInt("x", 0), 1);
+}
+
+TEST(XmlValueStore, ASubStoreKeepsItsRootAlive) {
+    const ScratchFolder folder;
+    P<IValueStore> leaf;
+    {
+        const auto store = open(folder.uri("k.xml"));
+        leaf = store->getSubStore("a", StoreMode::kWrite)->getSubStore("b", StoreMode::kWrite);
+    }
+    leaf->setString("x", "y");
+    EXPECT_EQ(open(folder.uri("k.xml"))->getSubStore("a", 1)->getSubStore("b", 1)->getString("x", ""), "y");
+}
+
+} // namespace
+} // namespace tavo
