@@ -42,6 +42,12 @@ const Original kOriginals[] = {
 
 const char* const kOutputs[] = {".mkv", ".mp4", ".avi", ".ts", ".mpg"};
 
+// What a host may ask for, each of them converted from every original.
+constexpr SourceOptions kFormats[] = {kStereo48k,
+                                      {.nSampleRate = 44100, .nChannels = 6, .nBytesPerSample = 3},
+                                      {.nSampleRate = 8000, .nChannels = 1, .nBytesPerSample = 1},
+                                      {.nSampleRate = 96000, .nChannels = 3, .nBytesPerSample = 4}};
+
 // The byte sequences that containers are steered by.
 const std::string_view kWords[] = {"moov"sv,
                                    "mdat"sv,
@@ -73,12 +79,17 @@ const std::string_view kWords[] = {"moov"sv,
 
 class MutatedMedia : public PluginTest {
 protected:
-    MutatedMedia() { host->log->recording = false; }
+    MutatedMedia() {
+        host->log->recording = false;
+        for (const char* name : {"clean.mp2", "clean.m2v"})
+            folder.write(name, originals().read(name));
+    }
 
     static void SetUpTestSuite() {
         std::string arguments = "-f lavfi -i testsrc=s=64x48:r=25:d=1.2,format=yuv420p -f lavfi -i sine=r=48000:d=1.2";
         for (const Original& original : kOriginals)
             arguments += std::string(" -g 8 -bitexact -threads 1 ") + original.options + " " + original.name;
+        arguments += " -map 1 clean.mp2 -map 0 -c:v mpeg2video clean.m2v";
         ffmpeg(originals(), arguments);
         // A raw stream has its times in a side file, which is damaged in turn.
         std::string records;
@@ -107,18 +118,31 @@ protected:
         return false;
     }
 
-    // Returns the number of items read before the seeks.
+    // Returns the number of items read before the seeks. The seed also picks the audio format, a size to scale to,
+    // an audio stream, a start time and conversions of the pictures, so that the damage reaches every path.
     size_t throughSource(const std::string& name, unsigned flags, uint32_t seed, const std::string& what) const {
         constexpr int kMostItems = 3000; // a damaged duration gives seconds of silence for ever
-        const TestSource source = createSource(name, flags);
+        const TestSource source = createSource(name, flags, kFormats[seed / 2 % std::size(kFormats)]);
+        if (seed % 3 == 0)
+            source.video->setMaxSize(40, 24);
         size_t count = 0;
         expectOnlyErrors(what, [&] {
+            if (seed % 5 == 0)
+                source.audio->selectAudioStream(1);
+            if (seed % 7 == 0)
+                source->setStartTime(0.3);
             source->open();
-            static_cast<void>(source->getDuration() + source.video->getWidth() + source.audio->getChannelMask());
+            static_cast<void>(source->getDuration() + source.video->getWidth() + source.audio->getChannelMask() +
+                              source->getBufferFillPercentage() + source.video->getFrameDuration());
             const Recording all = readAll(source, kMostItems);
             count = all.pictures.size() + all.chunks.size();
             EXPECT_LT(all.pictures.size(), size_t{kMostItems}) << what;
             source->seek(seed % 13 / 10.0);
+            if (flags & kReadVideo) {
+                static_cast<void>(source.video->peekNextPictureTimestamp());
+                if (const P<IZELPicture> picture = source.video->getNextPicture())
+                    static_cast<void>(picture->getRGBPicture());
+            }
             readAll(source, 40);
             source->seek(0);
             readAll(source, 40);
@@ -127,12 +151,15 @@ protected:
         return count;
     }
 
-    bool throughMuxer(const std::string& name, uint32_t seed, const std::string& what) const {
+    // With a second input, of the other kind, at times.
+    bool throughMuxer(const std::string& name, unsigned flags, uint32_t seed, const std::string& what) const {
         const MuxerOptions options;
         const P<IMuxer> muxer =
             plugin->createMuxer(folder.uri(std::string("out") + kOutputs[seed % std::size(kOutputs)]).get(), &options);
         return expectOnlyErrors(what, [&] {
             muxer->addInput(folder.uri(name).get());
+            if (seed % 4 == 0)
+                muxer->addInput(folder.uri(flags & kReadVideo ? "clean.mp2" : "clean.m2v").get());
             muxer->mux(nullptr);
         });
     }
@@ -155,7 +182,7 @@ protected:
         const AbuseCase current(what);
         host->threading = seed % 2 != 0;
         const bool delivered = throughSource(name, original.flags, seed, what) > 0;
-        const bool muxed = throughMuxer(name, seed, what);
+        const bool muxed = throughMuxer(name, original.flags, seed, what);
         EXPECT_EQ(host->guardedMemory->getLiveBlockCount(), 0) << what;
         return {delivered, muxed};
     }
@@ -168,12 +195,16 @@ TEST_F(MutatedMedia, OriginalsAreReadAndMuxed) {
         for (const std::string& name : {std::string(original.name), original.name + std::string(".metadata")})
             if (originals().exists(name))
                 folder.write(name, originals().read(name));
-        const Recording all = readAll(openSource(original.name, original.flags));
-        EXPECT_EQ(all.pictures.size(), original.flags & kReadVideo ? 30u : 0u);
-        EXPECT_NEAR(all.pcm().size() / (48000 * 4.0), original.flags & kReadAudio ? 1.2 : 0, 0.05); // encoders pad
+        for (const SourceOptions& format : kFormats) {
+            const Recording all = readAll(openSource(original.name, original.flags, format));
+            EXPECT_EQ(all.pictures.size(), original.flags & kReadVideo ? 30u : 0u);
+            const double bytesPerSecond = format.nSampleRate * format.nChannels * format.nBytesPerSample;
+            EXPECT_NEAR(all.pcm().size() / bytesPerSecond, original.flags & kReadAudio ? 1.2 : 0, 0.05); // encoders pad
+        }
         const MuxerOptions options;
         const P<IMuxer> muxer = plugin->createMuxer(folder.uri("out.mkv").get(), &options);
         muxer->addInput(folder.uri(original.name).get());
+        muxer->addInput(folder.uri(original.flags & kReadVideo ? "clean.mp2" : "clean.m2v").get());
         EXPECT_NO_THROW(muxer->mux(nullptr));
     }
 }
