@@ -303,9 +303,10 @@ void CURI::clearAuthority() {
 }
 
 void CURI::setRawPath(const String& path) {
-    const String raw = path.isNull() || !hierarchical_
-                           ? path
-                           : String::fromWide(unambiguousPath(path.toWide(), hasScheme(), hasAuthority()));
+    const String raw =
+        path.isNull() || !hierarchical_
+            ? path
+            : String::fromWide(unambiguousPath(path.toWide(), !scheme_.isNull(), !authority_.decoded.isNull()));
     path_ = {raw, removeDotSegments(percentDecode(raw))};
     deriveFileParts();
 }
