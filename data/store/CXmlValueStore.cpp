@@ -354,7 +354,7 @@ void CXmlValueStore::reload() {
 }
 
 P<IValueStore> CXmlValueStoreFactory::createValueStore(const IURI* uri, int mode) {
-    if (!uri->isScheme("file") || !uri->isExtension(".xml"))
+    if (!uri || !uri->isScheme("file") || !uri->isExtension(".xml"))
         return nullptr;
     return createObject<CXmlValueStore>(CURI(uri), mode);
 }

@@ -10,17 +10,17 @@
 namespace tavo {
 namespace {
 
+// The signal is asked between candidates, so the first one is always compared.
 int64_t indexOf(std::string_view text, std::string_view pattern, const ISignal* cancel) {
-    size_t index = 0;
-    while (!(cancel && cancel->isSet())) {
+    for (size_t index = 0;; ++index) {
         index = text.find(pattern.substr(0, 1), index);
         if (index == std::string_view::npos)
-            break;
+            return -1;
         if (text.substr(index).starts_with(pattern))
             return static_cast<int64_t>(index);
-        ++index;
+        if (cancel && cancel->isSet())
+            return -1;
     }
-    return -1;
 }
 
 } // namespace

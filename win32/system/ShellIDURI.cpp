@@ -44,7 +44,8 @@ bool endsWithSeparator(const String& path) {
 
 // One segment's digits as an item: its size, then the bytes.
 std::vector<uint8_t> decodeItem(const String& digits, const IURI* uri) {
-    if (digits.getLength() / 2 > kMaxItemData)
+    // Two digits a byte: a digit left over would be dropped, and the item would name another one.
+    if (digits.getLength() % 2 != 0 || digits.getLength() / 2 > kMaxItemData)
         throw CURIFormatError(uri);
     const P<IMemoryBlock> block = createObject<CMemoryBlock>(0);
     hexToBytes(digits, block.get(), sizeof(USHORT));

@@ -46,6 +46,7 @@ TEST(JsonValueStore, TheFactoryServesJsonFilesOnly) {
     EXPECT_FALSE(make("file:///W:/a.xml"));
     EXPECT_FALSE(make("a.json"));
     EXPECT_FALSE(make("registry:/HKEY_CURRENT_USER/a.json"));
+    EXPECT_FALSE(factory->createValueStore(nullptr, 3));
 }
 
 TEST(JsonValueStore, AFlushWritesUtf8WithoutAMarkAndOnlyWithTheWriteBit) {

@@ -54,9 +54,14 @@ TEST(PeekableStream, ACancelledOrFailedSearchLosesNothing) {
     const auto stream = createObject<CPeekableInStream>(source);
     const auto cancel = getSignalFactory()->createSignal();
     const auto pattern = blockOf("cd");
+    const auto repeated = createObject<CPeekableInStream>(newMemoryIOStream(blockOf("abab!")));
+    const auto second = blockOf("ab!");
     EXPECT_EQ(stream->peekIndexOf(pattern.get(), 4, cancel.get()), 2);
+    EXPECT_EQ(repeated->peekIndexOf(second.get(), 5, cancel.get()), 2);
     cancel->set();
-    EXPECT_EQ(stream->peekIndexOf(pattern.get(), 4, cancel.get()), -1);
+    // A set signal stops the search after the first candidate.
+    EXPECT_EQ(stream->peekIndexOf(pattern.get(), 4, cancel.get()), 2);
+    EXPECT_EQ(repeated->peekIndexOf(second.get(), 5, cancel.get()), -1);
 
     char byte = 0;
     stream->peek(&byte, 1);

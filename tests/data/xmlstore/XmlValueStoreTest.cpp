@@ -49,6 +49,7 @@ TEST(XmlValueStore, TheFactoryServesXmlFilesOnly) {
     EXPECT_FALSE(make(folder.uri("a.txt")->toString()));
     EXPECT_FALSE(make("a.xml"));
     EXPECT_FALSE(make("registry:HKEY_CURRENT_USER/a.xml"));
+    EXPECT_FALSE(factory->createValueStore(nullptr, 3));
     EXPECT_FALSE(folder.exists("Settings.XML")) << "opening writes nothing";
 }
 

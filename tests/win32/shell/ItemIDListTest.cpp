@@ -87,6 +87,7 @@ TEST(ItemIDList, BadURIsAreRefused) {
     EXPECT_THAT([&] { parse("shellid:/" + longest + "aa"); }, throwsError<CURIFormatError>(EndsWith("format.")));
     EXPECT_THAT([] { parse("shellid:"); }, throwsError<CURIFormatError>("The URI ('shellid:') has an invalid format."));
     EXPECT_THROW(parse("shellid:1f50"), CURIFormatError);
+    EXPECT_THROW(parse("shellid:/1f5/1400"), CURIFormatError);
     EXPECT_THAT([] { parse("shellid:/1g"); }, throwsError<CParseError>("Error parsing hex data."));
     EXPECT_THROW(parse("file:///C:/x"), CURITypeNotSupportedError);
     EXPECT_THAT([] { throw CURIFormatError(); }, throwsError<CURIFormatError>("The URI has an invalid format."));
