@@ -11,11 +11,12 @@ function(add_wine_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 330)
 endfunction()
 
-# add_test_program(FOLDER [LINK library...] [NEEDS target...])
+# add_test_program(FOLDER [LONG] [LINK library...] [NEEDS target...])
 # Makes one program of the C++ files in tests/FOLDER, and one test of that name: Wine starts too slowly under the
-# emulator to give each case a process.
+# emulator to give each case a process. A LONG program has a long form, run by hand, that takes hours: only
+# ZEL2_TEST_SECONDS, which scripts/run-test-program obeys, limits it then.
 function(add_test_program folder)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;NEEDS")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "LONG" "" "LINK;NEEDS")
     string(MAKE_C_IDENTIFIER test_${folder} target)
     file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${folder}/*.cpp)
     add_executable(${target} ${sources})
@@ -24,4 +25,7 @@ function(add_test_program folder)
         add_dependencies(${target} ${arg_NEEDS})
     endif()
     add_wine_test(${folder} ${PROJECT_SOURCE_DIR}/scripts/run-test-program $<TARGET_FILE:${target}>)
+    if(arg_LONG)
+        set_tests_properties(${folder} PROPERTIES TIMEOUT 86400)
+    endif()
 endfunction()

@@ -11,8 +11,31 @@ namespace {
 
 constexpr wchar_t kIndent = L'\t';
 
+bool isHighSurrogate(wchar_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool isLowSurrogate(wchar_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
 void appendEscaped(std::wstring& out, const String& text) {
-    for (const wchar_t unit : text.toWide()) {
+    const std::wstring units = text.toWide();
+    for (size_t index = 0; index < units.size(); ++index) {
+        const wchar_t unit = units[index];
+        // UTF-8 cannot hold half a surrogate pair, so the file would lose it.
+        const bool paired = isHighSurrogate(unit) ? index + 1 < units.size() && isLowSurrogate(units[index + 1])
+                                                  : index > 0 && isHighSurrogate(units[index - 1]);
+        if ((isHighSurrogate(unit) || isLowSurrogate(unit)) && !paired) {
+            static constexpr wchar_t kHexDigits[] = L"0123456789abcdef";
+            out += {L'\\',
+                    L'u',
+                    kHexDigits[unit >> 12 & 15],
+                    kHexDigits[unit >> 8 & 15],
+                    kHexDigits[unit >> 4 & 15],
+                    kHexDigits[unit & 15]};
+            continue;
+        }
         switch (unit) {
         case L'\\':
             out += L"\\\\";

@@ -20,7 +20,8 @@ public:
     explicit CJsonPrinter(bool pretty);
 
     String print(const IVariant* value);
-    // Escapes the backslash, the quote, U+0000 and the five control characters that have a letter; leaves all else.
+    // Escapes the backslash, the quote, U+0000, the five control characters that have a letter and half a surrogate
+    // pair, which UTF-8 cannot hold; leaves all else.
     static String escape(const String& text);
 
 private:

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "core/error/Errors.h"
 #include "core/error/IStringLocalizer.h"
+#include "core/text/CharEncodings.h"
 #include "data/collections/CArray.h"
 #include "data/memory/ByteText.h"
 #include "data/memory/IMemoryBlock.h"
@@ -34,6 +36,20 @@ CParseError parseError(const IURI* file, int line) {
     return CParseError(text.replace("%FILE%", name));
 }
 
+// The line of the first byte that is no part of a UTF-8 character, or 0. TinyXML reads no further than a zero.
+int findNonUTF8(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    const int length = static_cast<int>(text.size());
+    for (int offset = 0; offset < length;) {
+        CodePoint unused = 0;
+        const int end = utf8DecodeCharStrict(&unused, text.data(), length, offset);
+        if (end < 0)
+            return 1 + static_cast<int>(std::count(text.begin(), text.begin() + offset, '\n'));
+        offset = end;
+    }
+    return 0;
+}
+
 std::unique_ptr<TiXmlDocument> loadDocument(const IURI* uri) {
     const P<IInStream> in = openInputStream(uri, ShareMode::Read);
     const P<IURI> file = in->getURI();
@@ -44,13 +60,16 @@ std::unique_ptr<TiXmlDocument> loadDocument(const IURI* uri) {
     in->readFully(buffer.data(), static_cast<int>(size));
     in->close();
 
-    if (const XmlNesting nesting =
-            measureXmlNesting({buffer.data(), static_cast<size_t>(size)}, CXmlValueStore::kMaxDepth);
-        nesting.line > 0)
+    // The file is written as UTF-8 whatever its declaration says, so it is read as UTF-8 too: bytes of another
+    // encoding, and what TinyXML's legacy mode makes of references, would break the next write.
+    const std::string_view text(buffer.data(), static_cast<size_t>(size));
+    if (const int line = findNonUTF8(text); line > 0)
+        throw parseError(file.get(), line);
+    if (const XmlNesting nesting = measureXmlNesting(text, CXmlValueStore::kMaxDepth); nesting.line > 0)
         throw parseError(file.get(), nesting.line);
     auto document = std::make_unique<TiXmlDocument>(file ? file->toASCIIString().toStdString() : "");
     TiXmlBase::SetCondenseWhiteSpace(true);
-    document->Parse(buffer.data(), nullptr, TIXML_DEFAULT_ENCODING);
+    document->Parse(buffer.data(), nullptr, TIXML_ENCODING_UTF8);
     if (document->Error())
         throw parseError(file.get(), document->ErrorRow());
     // What TinyXML takes for markup it does not know: the start of a truncated file, or another kind of file, which

@@ -50,11 +50,10 @@ int hexDigit(char c) {
     return -1;
 }
 
-enum class Encoding { Unknown, UTF8, Legacy };
 enum class Node { None, Declaration, Comment, CData, Unknown, Element };
 
-// Each member mirrors the TinyXML function of the same name, and takes and gives a position where TinyXML has a
-// pointer. The text of a node is kept only where the walk needs it: a declaration's encoding.
+// Each member mirrors the TinyXML function of the same name, as it parses UTF-8, and takes and gives a position where
+// TinyXML has a pointer.
 class Walk {
 public:
     Walk(std::string_view text, int limit) : text_(text), limit_(limit) {}
@@ -64,7 +63,6 @@ public:
 private:
     char at(size_t p) const { return p < text_.size() ? text_[p] : '\0'; }
     bool live(size_t p) const { return p != kFailed && at(p) != '\0'; }
-    bool utf8() const { return encoding_ == Encoding::UTF8; }
 
     size_t skipWhiteSpace(size_t p) const;
     bool stringEqual(size_t p, std::string_view tag, bool ignoreCase) const;
@@ -79,8 +77,8 @@ private:
     size_t parseCData(size_t p) const;
     size_t parseComment(size_t p) const;
     size_t parseUnknown(size_t p) const;
-    size_t parseDeclaration(size_t p, std::string* encoding) const;
-    size_t parseLeaf(Node node, size_t p, std::string* encoding) const;
+    size_t parseDeclaration(size_t p) const;
+    size_t parseLeaf(Node node, size_t p) const;
     // The one that recurses in TinyXML.
     size_t parseElement(size_t p);
 
@@ -89,7 +87,6 @@ private:
 
     std::string_view text_;
     int limit_;
-    Encoding encoding_ = Encoding::Unknown;
     XmlNesting result_;
     bool stopped_ = false;
 };
@@ -97,22 +94,16 @@ private:
 size_t Walk::skipWhiteSpace(size_t p) const {
     if (!live(p))
         return kFailed;
-    if (utf8()) {
-        // Byte-order marks and the two non-characters after them, wherever they stand.
-        while (at(p) != '\0') {
-            const bool mark =
-                at(p) == '\xef' && ((at(p + 1) == '\xbb' && at(p + 2) == '\xbf') ||
-                                    (at(p + 1) == '\xbf' && (at(p + 2) == '\xbe' || at(p + 2) == '\xbf')));
-            if (mark)
-                p += 3;
-            else if (isWhite(at(p)))
-                ++p;
-            else
-                break;
-        }
-    } else {
-        while (isWhite(at(p)))
+    // Byte-order marks and the two non-characters after them, wherever they stand.
+    while (at(p) != '\0') {
+        const bool mark = at(p) == '\xef' && ((at(p + 1) == '\xbb' && at(p + 2) == '\xbf') ||
+                                              (at(p + 1) == '\xbf' && (at(p + 2) == '\xbe' || at(p + 2) == '\xbf')));
+        if (mark)
+            p += 3;
+        else if (isWhite(at(p)))
             ++p;
+        else
+            break;
     }
     return p;
 }
@@ -162,7 +153,7 @@ size_t Walk::getEntity(size_t p, std::string* value) const {
         }
         if (value) {
             // Only whether a character is ASCII matters to the walk.
-            if (!utf8() || code < 0x80)
+            if (code < 0x80)
                 *value += static_cast<char>(code);
             else if (code < 0x200000)
                 *value += '\x80';
@@ -183,7 +174,7 @@ size_t Walk::getEntity(size_t p, std::string* value) const {
 }
 
 size_t Walk::getChar(size_t p, std::string* value) const {
-    const int length = utf8() ? utf8Length(static_cast<uint8_t>(at(p))) : 1;
+    const int length = utf8Length(static_cast<uint8_t>(at(p)));
     if (length == 1) {
         if (at(p) == '&')
             return getEntity(p, value);
@@ -289,7 +280,7 @@ size_t Walk::parseUnknown(size_t p) const {
     return at(p) == '>' ? p + 1 : p;
 }
 
-size_t Walk::parseDeclaration(size_t p, std::string* encoding) const {
+size_t Walk::parseDeclaration(size_t p) const {
     p = skipWhiteSpace(p);
     if (!live(p) || !stringEqual(p, "<?xml", true))
         return kFailed;
@@ -300,11 +291,8 @@ size_t Walk::parseDeclaration(size_t p, std::string* encoding) const {
         p = skipWhiteSpace(p);
         std::string_view name;
         std::string value;
-        if (stringEqual(p, "version", true) || stringEqual(p, "standalone", true)) {
+        if (stringEqual(p, "version", true) || stringEqual(p, "standalone", true) || stringEqual(p, "encoding", true)) {
             p = parseAttribute(p, &name, &value);
-        } else if (stringEqual(p, "encoding", true)) {
-            p = parseAttribute(p, &name, &value);
-            *encoding = value;
         } else {
             while (live(p) && at(p) != '>' && !isWhite(at(p)))
                 ++p;
@@ -313,10 +301,10 @@ size_t Walk::parseDeclaration(size_t p, std::string* encoding) const {
     return kFailed;
 }
 
-size_t Walk::parseLeaf(Node node, size_t p, std::string* encoding) const {
+size_t Walk::parseLeaf(Node node, size_t p) const {
     switch (node) {
     case Node::Declaration:
-        return parseDeclaration(p, encoding);
+        return parseDeclaration(p);
     case Node::Comment:
         return parseComment(p);
     case Node::CData:
@@ -407,8 +395,7 @@ size_t Walk::parseElement(size_t p) {
                         child = true;
                         break;
                     }
-                    std::string ignored;
-                    p = parseLeaf(node, p, &ignored);
+                    p = parseLeaf(node, p);
                 }
                 p = skipWhiteSpace(p);
             }
@@ -433,29 +420,13 @@ size_t Walk::parseElement(size_t p) {
 }
 
 XmlNesting Walk::run() {
-    if (at(0) == '\0')
-        return result_;
-    if (at(0) == '\xef' && at(1) == '\xbb' && at(2) == '\xbf')
-        encoding_ = Encoding::UTF8;
-    size_t p = skipWhiteSpace(0);
-    while (live(p)) {
+    for (size_t p = skipWhiteSpace(0); live(p); p = skipWhiteSpace(p)) {
         const Node node = identify(p);
         if (node == Node::None)
             break;
-        std::string encoding;
-        p = node == Node::Element ? parseElement(p) : parseLeaf(node, p, &encoding);
+        p = node == Node::Element ? parseElement(p) : parseLeaf(node, p);
         if (stopped_)
             break;
-        if (encoding_ == Encoding::Unknown && node == Node::Declaration) {
-            // The encoding ends at a zero character that an entity made.
-            const std::string_view name(encoding.c_str());
-            const auto startsWith = [&](std::string_view prefix) {
-                return name.size() >= prefix.size() &&
-                       std::ranges::equal(name.substr(0, prefix.size()), prefix, {}, toLower, toLower);
-            };
-            encoding_ = name.empty() || startsWith("utf-8") || startsWith("utf8") ? Encoding::UTF8 : Encoding::Legacy;
-        }
-        p = skipWhiteSpace(p);
     }
     return result_;
 }

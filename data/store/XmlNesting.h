@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-// What TinyXML makes of a text, judged before it parses it.
+// What TinyXML makes of a UTF-8 text, judged before it parses it.
 //
 // TinyXML parses nested elements by recursion, and a file of deep nesting would exhaust the stack. This walks the same
 // grammar, byte for byte, without recursion, so that such a file can be refused before TinyXML sees it.
@@ -15,8 +15,8 @@ struct XmlNesting {
     int line = 0;
 };
 
-// `text` is what TinyXML is to parse, with white space condensed; bytes beyond it count as zeros. TinyXML itself may
-// step up to three bytes beyond the end, so its buffer must end with four zero bytes.
+// `text` is what TinyXML is to parse as UTF-8, with white space condensed; bytes beyond it count as zeros. TinyXML
+// itself may step up to three bytes beyond the end, so its buffer must end with four zero bytes.
 XmlNesting measureXmlNesting(std::string_view text, int limit);
 
 // Whether TinyXML reads these UTF-8 bytes back whole as the name of an element or an attribute.

@@ -34,6 +34,25 @@ std::wstring delimited(const wchar_t* before, const String& component, const wch
     return component.isNull() ? std::wstring() : before + component.toWide() + after;
 }
 
+// The raw path as the text of a URI must give it. Without an authority, a "//" would begin one; without a scheme
+// either, a colon in the first segment would end one. Neither escape changes the decoded path.
+std::wstring unambiguousPath(std::wstring path, bool hasScheme, bool hasAuthority) {
+    if (hasAuthority)
+        return path;
+    if (path.starts_with(L"//"))
+        return L"/." + path;
+    if (!hasScheme) {
+        for (size_t colon = path.find(L':'); colon < path.find(L'/'); colon = path.find(L':', colon))
+            path.replace(colon, 1, L"%3A");
+    }
+    return path;
+}
+
+// On UTF-16 units: the operations on characters pass over half a surrogate pair, which a file's name may hold.
+bool startsWithSlash(const String& text) {
+    return text.toWide().starts_with(L'/');
+}
+
 int parsePort(const String& text) {
     const int port = CInt::parseUnsigned(text, 10);
     // parseUnsigned wraps around, which would name another port.
@@ -73,7 +92,7 @@ CURI::CURI(const String& scheme, const String& path, const String& host, const S
         authority_ = Component::fromRaw(delimited(L"", userInfo_.raw, L"@") + host.toWide() + delimited(L":", port));
     if (!path.isNull()) {
         const String rawPath = percentEncode(path, kAllowedInPath);
-        const bool needsSlash = !host.isNull() && !rawPath->startsWithLatin1("/");
+        const bool needsSlash = !host.isNull() && !startsWithSlash(rawPath);
         setRawPath(removeDotSegments(needsSlash ? "/" + rawPath : rawPath));
     }
     rebuildSchemeSpecificPart();
@@ -126,7 +145,7 @@ bool CURI::isEmpty() const {
 }
 
 bool CURI::isDirectory() const {
-    return path_.decoded->endsWithLatin1("/");
+    return path_.decoded.toWide().ends_with(L'/');
 }
 
 bool CURI::isScheme(const String& scheme) const {
@@ -188,7 +207,7 @@ void CURI::resolve(const IURI* base) {
         if (!hasAuthority()) {
             assignAuthority(base);
             const String basePath = base->hasAuthority() && !base->hasPath() ? String("/") : base->getRawPath();
-            setRawPath(path_.raw->startsWithLatin1("/") ? path_.raw : mergePaths(basePath, path_.raw));
+            setRawPath(startsWithSlash(path_.raw) ? path_.raw : mergePaths(basePath, path_.raw));
         }
     }
     rebuildSchemeSpecificPart();
@@ -228,7 +247,6 @@ void CURI::parse(std::wstring_view text) {
         text = rest;
     }
     parseSchemeSpecificPart(text);
-    path_.decoded = removeDotSegments(path_.decoded);
 }
 
 void CURI::parseSchemeSpecificPart(std::wstring_view text) {
@@ -285,7 +303,11 @@ void CURI::clearAuthority() {
 }
 
 void CURI::setRawPath(const String& path) {
-    path_ = Component::fromRaw(path);
+    const String raw =
+        path.isNull() || !hierarchical_
+            ? path
+            : String::fromWide(unambiguousPath(path.toWide(), !scheme_.isNull(), !authority_.decoded.isNull()));
+    path_ = {raw, removeDotSegments(percentDecode(raw))};
     deriveFileParts();
 }
 

@@ -38,12 +38,15 @@ private:
 P<IMemoryBlock> CGuardedMemoryManager::getMemoryBlock(int size) {
     if (size < 0)
         throw std::invalid_argument("a block of negative size");
-    if (++requests_ == failingRequest_)
+    const int request = ++requests_, failing = failingRequest_;
+    if (failing != 0 && (request == failing || (lasting_ && request > failing)))
         throw COutOfmemoryException("the test host has no memory", size);
     return createObject<CBlock>(this, size);
 }
 
 void CRecordingLog::write(int level, const String& message) {
+    if (!recording)
+        return;
     const std::lock_guard lock(mutex_);
     messages_.emplace_back(level, message.toStdString());
 }

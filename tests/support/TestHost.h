@@ -21,8 +21,12 @@ public:
     void purge() override {}
     uint32_t getCachedBytes() const override { return 0; }
 
-    // The k-th request from now (1 is the next) throws COutOfmemoryException, once. 0 calls that off.
-    void failAt(int k) { failingRequest_ = k > 0 ? requests_ + k : 0; }
+    // The k-th request from now (1 is the next) throws COutOfmemoryException: once, or with `lasting` every request
+    // from then on. 0 calls that off.
+    void failAt(int k, bool lasting = false) {
+        lasting_ = lasting;
+        failingRequest_ = k > 0 ? requests_ + k : 0;
+    }
     int getRequestCount() const { return requests_; }
     int getLiveBlockCount() const { return liveBlocks_; }
 
@@ -31,6 +35,7 @@ private:
 
     std::atomic<int> requests_ = 0;
     std::atomic<int> failingRequest_ = 0;
+    std::atomic<bool> lasting_ = false;
     std::atomic<int> liveBlocks_ = 0;
 };
 
@@ -42,6 +47,9 @@ public:
 
     // Of that level alone, in UTF-8.
     std::vector<std::string> getMessages(int level) const;
+
+    // A test that opens thousands of sources turns this off, or the messages would look like memory that it leaks.
+    std::atomic<bool> recording = true;
 
 private:
     mutable std::mutex mutex_;

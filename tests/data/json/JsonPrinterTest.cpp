@@ -48,6 +48,10 @@ TEST(JsonPrinter, EscapesOnlyWhatJsonMust) {
     const String text(L"\"\\\t\b\f\n\r\x01/\u00e9\U0001F600");
     EXPECT_EQ(CJsonPrinter::escape(text), L"\\\"\\\\\\t\\b\\f\\n\\r\x01/\u00e9\U0001F600");
     EXPECT_EQ(CJsonPrinter::escape(String::fromWide(std::wstring(L"a\0b", 3))), "a\\u0000b");
+    // Half a surrogate pair, which a file's UTF-8 would lose.
+    EXPECT_EQ(CJsonPrinter::escape(String::fromWide(L"\xD800"
+                                                    L"a\xDC00\xD83D\xDE00\xDBFF")),
+              L"\\ud800a\\udc00\U0001F600\\udbff");
 
     const auto map = createObject<CVariantMap>();
     map->set("s", createObject<CVariantString>(text).get());

@@ -298,10 +298,12 @@ TEST(JsonValueStore, EveryValueComesBackFromTheFile) {
         writeSamples(*store);
         writeSamples(*store->getSubStore("nested", kReadWrite)->getSubStore("deeper", kReadWrite));
         store->setDouble("whole", 100.0);
+        store->setString("half a pair", String::fromWide(L"\xD800"));
         store->flush();
     }
     const auto store = open(uri, kRead);
     expectSamples(*store);
+    EXPECT_EQ(store->getString("half a pair", "").toWide(), L"\xD800");
     EXPECT_EQ(store->getDouble("whole", 0), 100.0);
     EXPECT_EQ(store->getInt("whole", 0), 100);
     expectSamples(*store->getSubStore("nested", kRead)->getSubStore("deeper", kRead));

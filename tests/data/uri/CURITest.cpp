@@ -129,6 +129,22 @@ TEST(CURI, TakesComponentsLiterally) {
     expectSame(*makeURIFromComponents("file", "server", nullString), CURI("file://server"));
 }
 
+TEST(CURI, MadeFromComponentsPrintsATextThatGivesThemBack) {
+    const std::tuple<P<IURI>, const char*, const char*> cases[] = {
+        // The colon would end a scheme, and the slashes begin an authority.
+        {makeURIFromPath(nullString, "a.txt:stream"), "a.txt%3Astream", "a.txt:stream"},
+        {makeURIFromPath(nullString, "a:b:c/d:e"), "a%3Ab%3Ac/d:e", "a:b:c/d:e"},
+        {makeURIFromPath("s", "//h/p"), "s:/.//h/p", "//h/p"},
+        {makeURIFromPath(nullString, "//h"), "/.//h", "//h"},
+        {makeURIFromComponents("s", "h", "//p"), "s://h//p", "//p"},
+        {makeURIFromComponents(nullString, "", "a:b"), "///a:b", "/a:b"}};
+    for (const auto& [uri, text, path] : cases) {
+        EXPECT_EQ(uri->toString(), String(text));
+        EXPECT_EQ(uri->getPath(), path);
+        expectSame(CURI(uri->toString()), *uri);
+    }
+}
+
 TEST(CURI, CopiesAreCompleteAndIndependent) {
     for (const char* text : {"s://%41@h:1/%42/%43.%44?%45#%46", "s:opaque", ""}) {
         CURI original(text);
@@ -227,6 +243,10 @@ TEST(CURI, ResolvesAgainstUnusualBases) {
     expectSame(resolved(CURI("s://u@h:1"), "g"), CURI("s://u@h:1/g"));
     expectSame(resolved(CURI("s://h/p#f"), ""), CURI("s://h/p"));
     expectSame(resolved(CURI("a/b"), "g"), CURI("a/g"));
+    expectSame(resolved(CURI("s://h/a/b/"), "%2E%2E/c"), CURI("s://h/a/b/%2E%2E/c"));
+    // Half a surrogate pair, which a file's name may hold, is a character like any other.
+    expectSame(resolved(CURI("s://h/a/"), String::fromWide(L"\xD800/b")), CURI(String::fromWide(L"s://h/a/\xD800/b")));
+    EXPECT_FALSE(CURI(String::fromWide(L"/a/\xD800")).isDirectory());
     expectSame(resolved(CURI(), "g"), CURI("g"));
     EXPECT_EQ(resolved(CURI("file", "/share/", "files@SSL"), "g").getHost(), "files@SSL");
 }
@@ -240,6 +260,7 @@ TEST(CURI, Relativizes) {
                  {"file:///a/b/d%20.txt?q#f", "file:///a/b/", "d%20.txt?q#f"},
                  {"file:///a/bc/d.txt", "file:///a/b/c", "../../bc/d.txt"},
                  {"file:///a/b/d.txt", "file:///", "a/b/d.txt"},
+                 {"file:///C:/x", "file:///", "C%3A/x"},
                  {"file:///a/b/", "file:/a", "b/"},
                  {"file:///a/B/x", "file:///a/b/", "../B/x"},
                  {"file:///C:/b/x", "file:///C:/a/../b/", "x"},

@@ -17,7 +17,7 @@ int depthOfTree(const std::string& text) {
     const std::string buffer = text + std::string(4, '\0');
     TiXmlBase::SetCondenseWhiteSpace(true);
     TiXmlDocument document;
-    document.Parse(buffer.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    document.Parse(buffer.c_str(), nullptr, TIXML_ENCODING_UTF8);
     int deepest = 0;
     std::vector<std::pair<const TiXmlNode*, int>> pending{{&document, 0}};
     while (!pending.empty()) {
@@ -43,7 +43,7 @@ std::string nested(int depth) {
 
 TEST(XmlNesting, MeasuresAsTinyXmlParsesRandomTexts) {
     // Pieces of markup, with the places where TinyXML reads more or less than it seems to: quotes, references that
-    // skip to the next ";", UTF-8 lead bytes that swallow what follows, and declarations that change the encoding.
+    // skip to the next ";", UTF-8 lead bytes that swallow what follows, and declarations that name an encoding.
     const std::vector<std::string> pieces = {"<a>",
                                              "</a>",
                                              "<b>",
@@ -163,7 +163,7 @@ TEST(XmlNesting, NamesAreThoseThatTinyXmlReadsBackWhole) {
     for (const std::string name : names) {
         const std::string text = "\xef\xbb\xbf<r><" + name + " " + name + "=\"v\" /></r>";
         TiXmlDocument document;
-        document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+        document.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
         const TiXmlElement* child = document.Error() ? nullptr : document.RootElement()->FirstChildElement();
         const bool readBack = child && child->ValueStr() == name && child->FirstAttribute() &&
                               child->FirstAttribute()->NameTStr() == name;

@@ -270,6 +270,23 @@ TEST(XmlValueStore, AFileThatDoesNotParseMakesNoStore) {
     EXPECT_TRUE(open(folder.uri("name.xml"))) << "as deep as is allowed";
 }
 
+TEST(XmlValueStore, ReadsUTF8WhateverTheDeclarationSaysAndRefusesOtherBytes) {
+    const ScratchFolder folder;
+    const auto uri = folder.write("s.xml",
+                                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                                  "<valuestore e=\"&#233;\" u=\"\xc3\xa9\" n=\"1\" />");
+    open(uri)->setString("n", "2");
+    const auto store = open(uri);
+    EXPECT_EQ(store->getString("e", "").toWide(), L"\u00e9");
+    EXPECT_EQ(store->getString("u", "").toWide(), L"\u00e9");
+    EXPECT_EQ(store->getString("n", ""), "2");
+
+    const std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<valuestore n=\"\xe9\" />";
+    folder.write("s.xml", latin1);
+    EXPECT_THAT([&] { open(uri); }, throwsError<CParseError>("XML Parse Error in file 's.xml', line 2."));
+    EXPECT_EQ(folder.read("s.xml"), latin1);
+}
+
 TEST(XmlValueStore, AFileTooLargeForTheParserIsRefusedUnread) {
     const ScratchFolder folder;
     folder.write("huge.xml", "");
