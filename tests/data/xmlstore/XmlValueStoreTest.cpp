@@ -10,6 +10,7 @@
 #include "tests/support/Matchers.h"
 #include "tests/support/MemoryBlocks.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ValueSamples.h"
 
 namespace tavo {
 namespace {
@@ -163,62 +164,18 @@ TEST(XmlValueStore, TheOperationsOfOtherStoresAreNotImplemented) {
     EXPECT_FALSE(folder.exists("x.xml"));
 }
 
-// One table of values, written, flushed, opened anew and read back.
-struct Sample {
-    const char* name;
-    std::variant<int64_t, bool, double, const wchar_t*> value;
-};
-
-const Sample kSamples[] = {
-    {"int64 max", INT64_MAX},
-    {"int64 min", INT64_MIN},
-    {"int max", int64_t{INT_MAX}},
-    {"int min", int64_t{INT_MIN}},
-    {"zero", int64_t{0}},
-    {"true", true},
-    {"false", false},
-    {"half", 0.5},
-    {"small", -2.5e-10},
-    {"empty", L""},
-    {"cjk", L"\u4e2d\u6587\u30c6\u30ad\u30b9\u30c8"},
-    {"emoji", L"\U0001F600 \U0001F44D"},
-    {"quotes", L"\"quoted\" 'single'"},
-    {"line breaks", L"one\r\ntwo\nthree\r"},
-    {"outer blanks", L"  padded \t "},
-    {"backslashes", L"C:\\folder\\file / \\u0041"},
+// The names that only this store holds: markup is escaped in the file, and an XML name cannot hold quotes.
+const ValueSample kOwnSamples[] = {
     {"markup", L"<a href=\"x\">&amp; &#x41; &#65; &#x"},
     {"\u540d\u524d key", L"a name beyond ASCII"},
 };
 
 void writeSamples(IValueStore& store) {
-    for (const auto& [name, value] : kSamples) {
-        if (const auto* integer = std::get_if<int64_t>(&value))
-            store.setInt64(name, *integer);
-        else if (const auto* boolean = std::get_if<bool>(&value))
-            store.setBool(name, *boolean);
-        else if (const auto* floating = std::get_if<double>(&value))
-            store.setDouble(name, *floating);
-        else
-            store.setString(String::fromUTF8(name), std::get<const wchar_t*>(value));
-    }
-    store.setBinary("binary", "\0\1\xfe\xff", 4);
+    writeValueSamples(store, kOwnSamples, WithBinary::yes);
 }
 
 void expectSamples(IValueStore& store) {
-    for (const auto& [name, value] : kSamples) {
-        bool found = false;
-        if (const auto* integer = std::get_if<int64_t>(&value))
-            EXPECT_EQ(store.getInt64(name, 1, &found), *integer) << name;
-        else if (const auto* boolean = std::get_if<bool>(&value))
-            EXPECT_EQ(store.getBool(name, !*boolean, &found), *boolean) << name;
-        else if (const auto* floating = std::get_if<double>(&value))
-            EXPECT_EQ(store.getDouble(name, 1, &found), *floating) << name;
-        else
-            EXPECT_EQ(store.getString(String::fromUTF8(name), "default", &found), std::get<const wchar_t*>(value))
-                << name;
-        EXPECT_TRUE(found) << name;
-    }
-    EXPECT_EQ(contentOf(store.getBinary("binary", nullptr)), std::string("\0\1\xfe\xff", 4));
+    expectValueSamples(store, kOwnSamples, WithBinary::yes);
 }
 
 TEST(XmlValueStore, EveryValueComesBackFromTheFile) {
