@@ -86,9 +86,14 @@ public:
         kComputer = 11,
     };
 
+    // What the machine is, asked of Windows at every call. From here to getProcessorCount(), none throws.
     virtual int32_t getCurrentProcessId() const = 0;
+    // Product, edition, service pack, build and bitness, as "Microsoft Windows 7 Professional Service Pack 1 (build
+    // 7601), 64-bit"; before Windows 2000, a text that says the version is unsupported.
     virtual String getOSName() const = 0;
+    // Minor 3 on Windows 8.1, which tells 6.2 to programs that do not declare themselves fit for it.
     virtual OSVersion getOSVersion() const = 0;
+    // All 0 when Windows does not tell.
     virtual MemoryStatus getMemoryStatus() const = 0;
     virtual int32_t getProcessorCount() const = 0;
     virtual P<IProcessorInformation> getProcessorInformation() const = 0;
@@ -209,7 +214,10 @@ public:
     virtual void addOwnedWorkLoopListener(IWorkLoopListener* listener) = 0;
     // Removes the first entry; false when there is none.
     virtual bool removeWorkLoopListener(IWorkLoopListener* listener) = 0;
+    // IDisplayInformation of each display device attached to the desktop, in Windows' order.
     virtual P<IArray> getDisplayAdapters() const = 0;
+    // INetworkAdapterInformation of each Ethernet or wireless adapter, in Windows' order; none when Windows cannot
+    // tell. Throws COutOfmemoryException when there is no memory for Windows' answer.
     virtual P<IEnum> getNetworkAdapters() const = 0;
     // As they are now; all 0 for a file that cannot be opened for reading beside its other readers.
     virtual P<IFileTimes> getFileTimes(const IURI* uri) const = 0;
@@ -227,6 +235,8 @@ public:
     // refused character. Null when it cannot be done: for an empty URI, for bases that are not absolute folder URIs,
     // or for a URI that oldBase cannot make relative. Never throws.
     virtual P<IURI> rebaseURI(const IURI* uri, const IURI* oldBase, const IURI* newBase) const = 0;
+    // Made of the first two network adapters in their sorted order and of the processor. Throws as
+    // getNetworkAdapters() does.
     virtual P<CHardwareId> getHardwareId() const = 0;
 };
 

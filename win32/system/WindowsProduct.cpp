@@ -225,7 +225,8 @@ String nameWindows(const WindowsFacts& facts) {
                                         wcsnlen(version.szCSDVersion, std::size(version.szCSDVersion)));
     if (!servicePack.empty())
         name.append(L" ").append(servicePack);
-    name += L" (build " + std::to_wstring(version.dwBuildNumber) + L")";
+    // Printed signed, as every other number of the name.
+    name += L" (build " + std::to_wstring(static_cast<int32_t>(version.dwBuildNumber)) + L")";
     if (version.dwMajorVersion > 5)
         name += bitness(facts.architecture);
     return String::fromWide(name);
@@ -234,16 +235,18 @@ String nameWindows(const WindowsFacts& facts) {
 OSVersion toOSVersion(const WindowsFacts& facts) {
     OSVersion result;
     result.name = nameWindows(facts);
-    if (!facts.version)
-        return result;
-    const OSVERSIONINFOEXW& version = *facts.version;
-    result.major = static_cast<int32_t>(version.dwMajorVersion);
-    result.minor = facts.windows81 ? 3 : static_cast<int32_t>(version.dwMinorVersion);
-    result.buildNumber = static_cast<int32_t>(version.dwBuildNumber);
-    result.platformId = static_cast<int32_t>(version.dwPlatformId);
-    result.servicePackMajor = version.wServicePackMajor;
-    result.servicePackMinor = version.wServicePackMinor;
-    result.isNT = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    if (facts.version) {
+        const OSVERSIONINFOEXW& version = *facts.version;
+        result.major = static_cast<int32_t>(version.dwMajorVersion);
+        result.minor = static_cast<int32_t>(version.dwMinorVersion);
+        result.buildNumber = static_cast<int32_t>(version.dwBuildNumber);
+        result.platformId = static_cast<int32_t>(version.dwPlatformId);
+        result.servicePackMajor = version.wServicePackMajor;
+        result.servicePackMinor = version.wServicePackMinor;
+        result.isNT = version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    }
+    if (facts.windows81)
+        result.minor = 3;
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/object/Cast.h"
 #include "data/system/ISystem.h"
+#include "tests/support/ImportHook.h"
 #include "tests/support/Matchers.h"
 #include "win32/system/CDisplayInformation.h"
 
@@ -103,6 +104,38 @@ TEST(DisplayInformation, FieldsThatFillTheirRecordAreRead) {
     EXPECT_EQ(display.getDeviceName(), String::fromWide(std::wstring(std::size(device.DeviceString), L'S')));
     ASSERT_FALSE(queried.empty());
     EXPECT_EQ(queried.front(), std::wstring(std::size(device.DeviceName), L'N'));
+}
+
+// Stands for EnumDisplayDevicesW over three devices, of which the second is not part of the desktop.
+std::vector<DWORD> devicesAsked;
+
+BOOL WINAPI listDevices(const wchar_t* adapter, DWORD index, DISPLAY_DEVICEW* device, DWORD flags) {
+    devicesAsked.push_back(flags);
+    const struct {
+        const wchar_t* name;
+        DWORD state;
+    } devices[] = {
+        {L"First", DISPLAY_DEVICE_ATTACHED_TO_DESKTOP | DISPLAY_DEVICE_PRIMARY_DEVICE},
+        {L"Mirror", DISPLAY_DEVICE_MIRRORING_DRIVER},
+        {L"Third", DISPLAY_DEVICE_ATTACHED_TO_DESKTOP},
+    };
+    if (adapter || device->cb != sizeof *device || index >= std::size(devices))
+        return FALSE;
+    *device = makeDevice((LR"(\.\TESTDISPLAY)" + std::to_wstring(index)).c_str(), devices[index].name);
+    device->StateFlags = devices[index].state;
+    return TRUE;
+}
+
+TEST(DisplayInformation, TheSystemListsOnlyTheDevicesOfTheDesktopInTheirOrder) {
+    devicesAsked.clear();
+    const ImportHook hook(L"test_win32_information.exe", "EnumDisplayDevicesW", listDevices);
+    const P<IArray> adapters = getSystem()->getDisplayAdapters();
+    std::vector<std::string> names;
+    for (int i = 0; i < adapters->getCount(); ++i)
+        names.push_back(castOrThrow<IDisplayInformation>(adapters->getAt(i))->getDeviceName().toStdString());
+    EXPECT_THAT(names, testing::ElementsAre("First", "Third"));
+    EXPECT_THAT(devicesAsked, testing::ElementsAre(EDD_GET_DEVICE_INTERFACE_NAME, EDD_GET_DEVICE_INTERFACE_NAME,
+                                                   EDD_GET_DEVICE_INTERFACE_NAME, EDD_GET_DEVICE_INTERFACE_NAME));
 }
 
 TEST(DisplayInformation, TheSystemListsTheDevicesOfTheDesktop) {

@@ -67,6 +67,7 @@ TEST(WindowsProduct, NamesEachReleaseAndEdition) {
         // A version that the program is told directly has its edition but no product words.
         {{6, 3, 9600, kWorkstation, kX64, 0, L"", 48}, "Microsoft Professional (build 9600), 64-bit"},
         {{10, 0, 19045, kWorkstation, kX64, 0, L"", 48}, "Microsoft  (build 19045), 64-bit"},
+        {{6, 1, 0x80000000, kWorkstation, kX64}, "Microsoft Windows 7  (build -2147483648), 64-bit"},
 
         {{5, 1, 2600, kWorkstation, kX86, 0, L"Service Pack 3"},
          "Microsoft Windows XP Professional Service Pack 3 (build 2600)"},
@@ -145,10 +146,15 @@ TEST(WindowsProduct, TheVersionTestFor81MakesTheMinorVersion3) {
     EXPECT_EQ(eightOne.minor, 3);
     EXPECT_EQ(eightOne.name, "Microsoft Windows 8.1  (build 9200), 64-bit");
 
-    const OSVersion unknown = toOSVersion({});
+    WindowsFacts untold;
+    const OSVersion unknown = toOSVersion(untold);
     EXPECT_EQ(unknown.major, 0);
+    EXPECT_EQ(unknown.minor, 0);
     EXPECT_FALSE(unknown.isNT);
     EXPECT_EQ(unknown.name, "unsupported Windows verison.");
+    // The version test has the last word even where GetVersionExW told nothing.
+    untold.windows81 = true;
+    EXPECT_EQ(toOSVersion(untold).minor, 3);
 }
 
 TEST(WindowsProduct, TheSystemTellsWhatWindowsSays) {
