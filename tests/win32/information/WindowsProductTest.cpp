@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <cwchar>
+#include <tuple>
+#include <vector>
 
+#include "tests/support/ImportHook.h"
 #include "tests/support/Matchers.h"
 #include "win32/system/CSystem.h"
 #include "win32/system/WindowsProduct.h"
@@ -7,6 +11,7 @@
 namespace tavo::win32 {
 namespace {
 
+using testing::AllOf;
 using testing::AnyOf;
 using testing::EndsWith;
 using testing::HasSubstr;
@@ -155,6 +160,50 @@ TEST(WindowsProduct, TheVersionTestFor81MakesTheMinorVersion3) {
     // The version test has the last word even where GetVersionExW told nothing.
     untold.windows81 = true;
     EXPECT_EQ(toOSVersion(untold).minor, 3);
+}
+
+// Stands for GetVersionExW: refuses records of the sizes in `refusedSizes`, and tells Windows 7 with Service Pack 1.
+std::vector<DWORD> refusedSizes;
+
+BOOL WINAPI tellWindows7(OSVERSIONINFOW* info) {
+    if (std::ranges::find(refusedSizes, info->dwOSVersionInfoSize) != refusedSizes.end()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    info->dwMajorVersion = 6;
+    info->dwMinorVersion = 1;
+    info->dwBuildNumber = 7601;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    std::wcsncpy(info->szCSDVersion, L"Service Pack 1", std::size(info->szCSDVersion));
+    if (info->dwOSVersionInfoSize == sizeof(OSVERSIONINFOEXW)) {
+        auto& extended = *reinterpret_cast<OSVERSIONINFOEXW*>(info);
+        extended.wServicePackMajor = 1;
+        extended.wServicePackMinor = 2;
+        extended.wProductType = VER_NT_WORKSTATION;
+    }
+    return TRUE;
+}
+
+TEST(WindowsProduct, ThePlainRecordServesWhereTheExtendedOneIsRefused) {
+    const ImportHook hook(L"test_win32_information.exe", "GetVersionExW", tellWindows7);
+    const P<ISystem> system = getSystem();
+    const std::vector<DWORD> refusals[] = {{}, {sizeof(OSVERSIONINFOEXW)}};
+    for (const std::vector<DWORD>& refused : refusals) {
+        refusedSizes = refused;
+        const OSVersion told = system->getOSVersion();
+        const bool extended = refused.empty();
+        EXPECT_EQ(std::tuple(told.major, told.minor, told.buildNumber, told.platformId, told.isNT),
+                  std::tuple(6, 1, 7601, VER_PLATFORM_WIN32_NT, true));
+        EXPECT_EQ(told.servicePackMajor, extended ? 1 : 0);
+        EXPECT_EQ(told.servicePackMinor, extended ? 2 : 0);
+        EXPECT_THAT(told.name.toStdString(),
+                    AllOf(StartsWith("Microsoft Windows "), HasSubstr(" Service Pack 1 (build 7601)")));
+        EXPECT_EQ(system->getOSName(), told.name);
+    }
+
+    refusedSizes = {sizeof(OSVERSIONINFOEXW), sizeof(OSVERSIONINFOW)};
+    EXPECT_EQ(system->getOSName(), "unsupported Windows verison.");
+    EXPECT_EQ(system->getOSVersion().major, 0);
 }
 
 TEST(WindowsProduct, TheSystemTellsWhatWindowsSays) {
