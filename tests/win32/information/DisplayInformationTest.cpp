@@ -131,6 +131,7 @@ TEST(DisplayInformation, TheSystemListsOnlyTheDevicesOfTheDesktopInTheirOrder) {
     const ImportHook hook(L"test_win32_information.exe", "EnumDisplayDevicesW", listDevices);
     const P<IArray> adapters = getSystem()->getDisplayAdapters();
     std::vector<std::string> names;
+    names.reserve(adapters->getCount());
     for (int i = 0; i < adapters->getCount(); ++i)
         names.push_back(castOrThrow<IDisplayInformation>(adapters->getAt(i))->getDeviceName().toStdString());
     EXPECT_THAT(names, testing::ElementsAre("First", "Third"));
