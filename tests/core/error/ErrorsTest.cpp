@@ -1,7 +1,7 @@
 #include <array>
 #include <atomic>
-#include <latch>
 #include <thread>
+#include <vector>
 
 #include "core/error/IStringLocalizer.h"
 #include "core/error/Win32Error.h"
@@ -145,12 +145,15 @@ TEST(What, LeavesAForeignObjectInTheThreadsStorage) {
 TEST(What, GivesRacingThreadsOneText) {
     const CError error(L"shared");
     std::array<const char*, 4> texts{};
-    std::latch start(texts.size());
+    // Not std::latch: this compiler's runtime can lose its wake-up under Wine, and the test then hangs.
+    std::atomic<size_t> waiting = texts.size();
     {
         std::vector<std::jthread> threads;
+        threads.reserve(texts.size());
         for (const char*& text : texts) {
             threads.emplace_back([&] {
-                start.arrive_and_wait();
+                for (--waiting; waiting > 0;)
+                    std::this_thread::yield();
                 text = error.what();
             });
         }
