@@ -72,8 +72,8 @@ private:
     TiXmlElement& element() const;
     // Of a name that is to be written; throws for one that the file could not hold.
     std::string keyToWrite(const String& name, const char* method) const;
-    // Null when absent.
-    const std::string* findValue(const String& name) const;
+    // Null when absent; `found`, unless it is null, is told which.
+    const std::string* findValue(const String& name, bool* found = nullptr) const;
     TiXmlElement* findChild(const String& name) const;
     void write(const String& name, const String& text, const char* method);
     void markModified();
