@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/text/CStringFormat.h"
+#include "core/text/CharEncodings.h"
 #include "data/memory/CMemoryBlock.h"
 #include "data/stream/CMemoryIOStream.h"
 #include "data/stream/CTextFileReader.h"
@@ -24,16 +25,6 @@ constexpr double kWholeTolerance = 0.00001;
 
 String charText(wchar_t unit) {
     return String::fromWide(std::wstring_view(&unit, 1));
-}
-
-int hexValue(wchar_t unit) {
-    if (unit >= '0' && unit <= '9')
-        return unit - '0';
-    if (unit >= 'A' && unit <= 'F')
-        return unit - 'A' + 10;
-    if (unit >= 'a' && unit <= 'f')
-        return unit - 'a' + 10;
-    return -1;
 }
 
 // A number as it was written.
@@ -360,9 +351,9 @@ wchar_t CJsonParser::readUnicodeEscape() {
     if (readChars(digits, kEscapeDigits) < kEscapeDigits)
         throw CJsonParserError("stream size to small for reading unicode char");
     for (const wchar_t digit : digits) {
-        if (hexValue(digit) < 0)
+        if (hexDigitValue(digit) < 0)
             throw CJsonParserError("could not parse unicode escaped string");
-        value = value * 16 + hexValue(digit);
+        value = value * 16 + hexDigitValue(digit);
     }
     return static_cast<wchar_t>(value);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text/CharEncodings.h"
+
 namespace tavo {
 namespace {
 
@@ -38,16 +40,6 @@ bool isAlphaNum(char c) {
 
 char toLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 enum class Node { None, Declaration, Comment, CData, Unknown, Element };
@@ -145,7 +137,8 @@ size_t Walk::getEntity(size_t p, std::string* value) const {
         uint32_t code = 0;
         uint32_t factor = 1;
         for (size_t q = end - 1; at(q) != mark; --q) {
-            const int digit = hex ? hexDigit(at(q)) : (at(q) >= '0' && at(q) <= '9' ? at(q) - '0' : -1);
+            const int digit =
+                hex ? hexDigitValue(static_cast<uint8_t>(at(q))) : (at(q) >= '0' && at(q) <= '9' ? at(q) - '0' : -1);
             if (digit < 0)
                 return kFailed;
             code += factor * static_cast<uint32_t>(digit);
