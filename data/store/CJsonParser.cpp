@@ -295,54 +295,47 @@ P<CVariantString> CJsonParser::parseString() {
     }
     // Collected as code units, so that a pair of surrogates, raw or escaped, comes together again.
     std::wstring text;
-    bool escaped = false;
     while (hasMoreChars()) {
         const wchar_t unit = readChar();
-        if (!escaped && unit == '\\') {
-            escaped = true;
-            continue;
-        }
-        if (!escaped) {
+        if (unit != '\\')
             text += unit;
-        } else {
-            escaped = false;
-            switch (unit) {
-            case '"':
-            case '/':
-            case '\\':
-                text += unit;
-                break;
-            case 'b':
-                text += L'\b';
-                break;
-            case 'f':
-                text += L'\f';
-                break;
-            case 'n':
-                text += L'\n';
-                break;
-            case 'r':
-                text += L'\r';
-                break;
-            case 't':
-                text += L'\t';
-                break;
-            case 'u':
-            case 'U':
-                text += readUnicodeEscape();
-                break;
-            default:
-                CStringFormat message("unknown char in excaped string: %s");
-                message << charText(unit);
-                throw CJsonParserError(message.getResult());
-            }
-        }
+        else if (hasMoreChars())
+            text += readEscape();
+        else
+            break;
         if (peekChar() == '"') {
             expectChar('"');
             return createObject<CVariantString>(String::fromWide(text));
         }
     }
     throw CJsonParserError("unexspected end of stream");
+}
+
+wchar_t CJsonParser::readEscape() {
+    const wchar_t unit = readChar();
+    switch (unit) {
+    case '"':
+    case '/':
+    case '\\':
+        return unit;
+    case 'b':
+        return L'\b';
+    case 'f':
+        return L'\f';
+    case 'n':
+        return L'\n';
+    case 'r':
+        return L'\r';
+    case 't':
+        return L'\t';
+    case 'u':
+    case 'U':
+        return readUnicodeEscape();
+    default:
+        CStringFormat message("unknown char in excaped string: %s");
+        message << charText(unit);
+        throw CJsonParserError(message.getResult());
+    }
 }
 
 wchar_t CJsonParser::readUnicodeEscape() {

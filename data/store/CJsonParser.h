@@ -85,6 +85,8 @@ private:
     P<IVariant> parseNumber();
     P<IVariant> parseBoolean();
     P<IVariant> parseNull();
+    // What follows a backslash: the unit that it stands for.
+    wchar_t readEscape();
     wchar_t readUnicodeEscape();
     int readDigit();
 };
