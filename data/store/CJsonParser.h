@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "core/error/Errors.h"
 #include "data/stream/CPeekableInStream.h"
 #include "data/values/Variants.h"

@@ -1,6 +1,6 @@
 #include <climits>
 #include <limits>
-#include <variant>
+#include <vector>
 
 #include "data/store/CJsonParser.h"
 #include "data/store/CJsonValueStore.h"

@@ -1,7 +1,4 @@
-#include <climits>
 #include <filesystem>
-#include <variant>
-#include <vector>
 
 #include "data/memory/IMemoryBlock.h"
 #include "data/store/CXmlValueStore.h"
