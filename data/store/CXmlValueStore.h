@@ -61,7 +61,8 @@ public:
 
     // Writes the whole file, from the first change on.
     void flush() override;
-    // Keeps the store as it is when the file is missing or does not parse.
+    // Keeps the store as it is when the file is missing, and when it does not parse, which throws CParseError as the
+    // constructor does. A sub store reads nothing.
     void reload() override;
     void assignTo(IValueStore* target) override;
 
