@@ -9,6 +9,7 @@
 #include "core/error/Errors.h"
 #include "core/error/IStringLocalizer.h"
 #include "core/text/CharEncodings.h"
+#include "core/text/Placeholders.h"
 #include "data/collections/CArray.h"
 #include "data/memory/ByteText.h"
 #include "data/memory/IMemoryBlock.h"
@@ -36,10 +37,10 @@ auto parseNumber(const std::string& text) -> decltype(Scalar::parse(String())) {
 }
 
 CParseError parseError(const IURI* file, int line) {
-    const String text = localize("tavo.gui.CGUIBuilder.XMLParseError", "XML Parse Error in file '%FILE%', line %LINE%.")
-                            .replace("%LINE%", line > 0 ? CInt::toString(line) : String("?"));
     const String name = file && file->hasFileName() ? file->getFileName() : String("?");
-    return CParseError(text.replace("%FILE%", name));
+    return CParseError(fillPlaceholders(
+        localize("tavo.gui.CGUIBuilder.XMLParseError", "XML Parse Error in file '%FILE%', line %LINE%."),
+        {{L"%FILE%", name}, {L"%LINE%", line > 0 ? CInt::toString(line) : String("?")}}));
 }
 
 // The line of the first byte that is no part of a UTF-8 character, or 0. TinyXML reads no further than a zero.
