@@ -5,6 +5,7 @@
 #include "core/object/Cast.h"
 #include "data/stream/StreamErrors.h"
 #include "data/uri/CURI.h"
+#include "tests/support/AsIfOnWindows.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
 #include "win32/system/CDiskIOStream.h"
@@ -90,6 +91,13 @@ TEST_F(DiskStreamTest, ShareModesRefuseWhatTheyShould) {
     EXPECT_TRUE(DeleteFileW(folder.path("digits").c_str()));
 }
 
+TEST_F(DiskStreamTest, BeforeWindows2000SharingLetsNoOneDeleteTheFile) {
+    const AsIfOnWindows nt4(L"test_win32_disk.exe", kWindowsNT4);
+    const auto holder = openIn(digits, ShareMode::ReadWrite);
+    EXPECT_NO_THROW(openOut(digits, OpenExisting, ShareMode::ReadWrite));
+    EXPECT_FALSE(DeleteFileW(folder.path("digits").c_str()));
+}
+
 TEST_F(DiskStreamTest, TakesUnusualNamesAndEveryFormOfFileURI) {
     for (const std::string name : {"a b.mp4", "#1.mp4", "100%.mp4", "a%20b.mp4", "映画.mp4"}) {
         openOutputStream(folder.uri(name).get(), ShareMode::None, CreateAlways, false)
@@ -129,6 +137,9 @@ TEST_F(DiskStreamTest, RefusesWhatItCannotOpen) {
     EXPECT_THROW(openIn(digits, ShareMode{3}), CInvalidArgError);
     EXPECT_THROW(openOut(digits, OpenMode{0}), CInvalidArgError);
     EXPECT_THROW(openIn(createObject<CURI>("file://server"), ShareMode{3}), CFileNotFoundError);
+    EXPECT_THROW(CDiskIOStream(createObject<CURI>("ftp://server" + digits->getRawPath()).get(), ShareMode{3},
+                               OpenExisting, DiskAccess::Read, false),
+                 CFileNotFoundError);
     EXPECT_FALSE(cast<IOutStream>(openIn(digits).get()));
     EXPECT_FALSE(cast<IInStream>(openOut(digits, OpenExisting).get()));
 }
