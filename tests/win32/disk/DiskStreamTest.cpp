@@ -9,6 +9,7 @@
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
 #include "win32/system/CDiskIOStream.h"
+#include "win32/system/CDiskStreamFactory.h"
 
 namespace tavo::win32 {
 namespace {
@@ -142,6 +143,32 @@ TEST_F(DiskStreamTest, RefusesWhatItCannotOpen) {
                  CFileNotFoundError);
     EXPECT_FALSE(cast<IOutStream>(openIn(digits).get()));
     EXPECT_FALSE(cast<IInStream>(openOut(digits, OpenExisting).get()));
+}
+
+TEST_F(DiskStreamTest, TheFactoryOpensEachKindWithItsAccessAndLeavesOtherSchemes) {
+    const P<IURI> foreign = createObject<CURI>("registry:HKEY_CURRENT_USER");
+    const auto namedURI = [](const CFileNotFoundError& error) { return error.getURI()->toString().toStdString(); };
+    const P<IStreamFactory> disks = createObject<CDiskStreamFactory>();
+    const auto check = [&](auto tryOpen, auto open, bool reads, bool writes, auto... modes) {
+        IStreamFactory& factory = *disks;
+        EXPECT_FALSE((factory.*tryOpen)(foreign.get(), ShareMode::ReadWrite, modes...));
+        EXPECT_THAT([&] { (factory.*open)(foreign.get(), ShareMode::ReadWrite, modes...); },
+                    testing::Throws<CFileNotFoundError>(testing::ResultOf(namedURI, "registry:HKEY_CURRENT_USER")));
+        const auto stream = (factory.*open)(digits.get(), ShareMode::ReadWrite, modes...);
+        EXPECT_EQ(cast<IInStream>(stream.get()) != nullptr, reads);
+        EXPECT_EQ(cast<IOutStream>(stream.get()) != nullptr, writes);
+    };
+    using F = IStreamFactory;
+    check(&F::tryOpenInStream, &F::openInStream, true, false);
+    check(&F::tryOpenResetableInStream, &F::openResetableInStream, true, false);
+    check(&F::tryOpenSeekableInStream, &F::openSeekableInStream, true, false);
+    check(&F::tryOpenOutStream, &F::openOutStream, false, true, OpenExisting, false);
+    check(&F::tryOpenResetableOutStream, &F::openResetableOutStream, false, true, OpenExisting, false);
+    check(&F::tryOpenSeekableOutStream, &F::openSeekableOutStream, false, true, OpenExisting, false);
+    check(&F::tryOpenIOStream, &F::openIOStream, true, true, OpenExisting, false);
+    check(&F::tryOpenResetableIOStream, &F::openResetableIOStream, true, true, OpenExisting, false);
+    check(&F::tryOpenSeekableIOStream, &F::openSeekableIOStream, true, true, OpenExisting, false);
+    EXPECT_EQ(folder.read("digits"), "0123456789");
 }
 
 TEST_F(DiskStreamTest, OnlySkipStopsAtTheEnd) {
