@@ -143,11 +143,7 @@ TEST(MutatedStores, JsonParsesOrFailsAndPrintsWhatItParsesAgain) {
 
         // The store reads bytes, which may name their own encoding.
         const auto store = createObject<CJsonValueStore>(createObject<CVariantMap>().get());
-        if (expectOnlyErrors(what, [&] {
-                store->load(
-                    createObject<CByteVectorStream>(std::vector<uint8_t>(mutation.bytes.begin(), mutation.bytes.end()))
-                        .get());
-            })) {
+        if (expectOnlyErrors(what, [&] { store->load(createObject<CByteVectorStream>(mutation.bytes).get()); })) {
             const std::string described = describe(*store);
             const auto out = createObject<CByteVectorStream>();
             store->store(out.get());

@@ -146,9 +146,7 @@ TEST(JsonValueStore, ALoadOrReloadThatFailsLeavesStoreAndFileAsTheyWere) {
         folder.write("kept.json", bytes);
         EXPECT_THROW(open(uri), CError);
         EXPECT_THROW(store->reload(), CError);
-        EXPECT_THROW(
-            store->load(createObject<CByteVectorStream>(std::vector<uint8_t>(bytes.begin(), bytes.end())).get()),
-            CError);
+        EXPECT_THROW(store->load(createObject<CByteVectorStream>(bytes).get()), CError);
         EXPECT_EQ(store->getInt("n", 0), 2);
         EXPECT_EQ(folder.read("kept.json"), bytes);
     }
