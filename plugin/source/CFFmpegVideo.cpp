@@ -107,6 +107,7 @@ double CFFmpegVideo::peekNextPictureTimestamp() {
 
 P<common::IZELPicture> CFFmpegVideo::getNextPicture() {
     requireWanted(kVideo, "getNextPicture");
+    const CMutexLock taking(takeLocks_[kVideo]);
     std::optional<Item> item = isOpen() ? queues_->take(kVideo) : std::nullopt;
     if (!item)
         return nullptr;
@@ -140,6 +141,7 @@ void CFFmpegVideo::selectAudioStream(int streamIndex) {
 
 P<audio::IAudioChunk> CFFmpegVideo::getNextAudioChunk() {
     requireWanted(kAudio, "getNextAudioChunk");
+    const CMutexLock taking(takeLocks_[kAudio]);
     if (!isOpen())
         return nullptr;
     if (info_.audioStream == CDemuxer::kNoStream)
