@@ -69,7 +69,8 @@ void CFFmpegVideo::seek(double seconds) {
     if (!isOpen())
         return;
     videoPosition_ = target;
-    audioOutput_.restart(target, std::trunc(std::clamp(seconds, 0.0, kLatestTime)));
+    // A seek before the file's beginning lands there, and so does the silence that stands in for a missing audio stream.
+    audioOutput_.restart(target, std::trunc(std::clamp(seconds, std::min(0.0, -startTime_), kLatestTime)));
     if (!queues_->standsAt({target, target}))
         queues_->seek({target, target});
 }
