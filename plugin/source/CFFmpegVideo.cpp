@@ -69,7 +69,7 @@ void CFFmpegVideo::seek(double seconds) {
     if (!isOpen())
         return;
     videoPosition_ = target;
-    // A seek before the file's beginning lands there, and so does the silence that stands in for a missing audio stream.
+    // A seek before the file's beginning lands there, and so does the silence that stands in for missing audio.
     audioOutput_.restart(target, std::trunc(std::clamp(seconds, std::min(0.0, -startTime_), kLatestTime)));
     if (!queues_->standsAt({target, target}))
         queues_->seek({target, target});
