@@ -62,7 +62,8 @@ private:
     std::unique_ptr<CItemQueues> queues_; // null while closed
     CAudioOutput audioOutput_;
     double videoPosition_ = 0; // no picture before this is still due
-    const PerTrack<P<IMutex>> takeLocks_ = {createMutex(), createMutex()}; // taken before the queues' locks
+    // One for each stream, taken before the queues' locks.
+    const PerTrack<P<IMutex>> takeLocks_ = {createMutex(), createMutex()};
 };
 
 } // namespace zel2::ffmpeg
