@@ -1,7 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/error/CException.h"
 
 // What the abuse tests share. They run a short, seeded form unless ZEL2_ABUSE is "long"; ZEL2_ABUSE_SEED, a number,
 // moves every seed by that much so that other cases can be tried by hand.
@@ -39,5 +44,19 @@ public:
 private:
     int parts_;
 };
+
+// Runs `work`, in which the library's own errors are the only way to fail, and fails the test for any other
+// exception. Returns whether `work` got through.
+template <class Work>
+bool expectOnlyErrors(const std::string& what, Work work) {
+    try {
+        work();
+        return true;
+    } catch (const CException&) {
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << what << " threw " << error.what();
+    }
+    return false;
+}
 
 } // namespace tavo

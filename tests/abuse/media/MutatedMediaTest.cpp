@@ -105,19 +105,6 @@ protected:
         return folder;
     }
 
-    // Runs `work`, in which the plug-in's own errors are the only way to fail. Returns whether it got through.
-    template <class Work>
-    static bool expectOnlyErrors(const std::string& what, Work work) {
-        try {
-            work();
-            return true;
-        } catch (const CException&) {
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << what << " threw " << error.what();
-        }
-        return false;
-    }
-
     // Returns the number of items read before the seeks. The seed also picks the audio format, a size to scale to,
     // an audio stream, a start time and conversions of the pictures, so that the damage reaches every path.
     size_t throughSource(const std::string& name, unsigned flags, uint32_t seed, const std::string& what) const {

@@ -115,19 +115,6 @@ std::string describe(IValueStore& store) {
     return out;
 }
 
-// Runs `work`, in which the library's own errors are the only way to fail. Returns whether it got through.
-template <class Work>
-bool expectOnlyErrors(const std::string& what, Work work) {
-    try {
-        work();
-        return true;
-    } catch (const CException&) {
-    } catch (const std::exception& error) {
-        ADD_FAILURE() << what << " threw " << error.what();
-    }
-    return false;
-}
-
 TEST(MutatedStores, JsonParsesOrFailsAndPrintsWhatItParsesAgain) {
     const int count = abuseCount(3000, 100'000);
     const std::string json = manyValues(true);

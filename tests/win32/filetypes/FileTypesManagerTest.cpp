@@ -11,7 +11,6 @@
 #include "data/collections/Enumerations.h"
 #include "data/filesystem/IIconFactory.h"
 #include "data/uri/CURI.h"
-#include "data/uri/IPathes.h"
 #include "data/values/Scalars.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
