@@ -291,14 +291,9 @@ bool CFileSystem::createFolder(const IURI* uri, bool failIfExists) {
     const size_t first = path.find_first_of(kSeparators);
     if (first == path.npos)
         throwCreateFailed(folderText, ERROR_INVALID_NAME);
-    if (path.find_first_of(kSeparators, first + 1) == path.npos) {
-        // A root, which no call makes.
-        if (!isFolderAtPath(path))
-            return false;
-        if (failIfExists)
-            throwCreateFailed(folderText, ERROR_ALREADY_EXISTS);
-        return true;
-    }
+    // A root, which no call makes, is missing here: one that is there was answered above.
+    if (path.find_first_of(kSeparators, first + 1) == path.npos)
+        return false;
 
     std::wstring folder = path;
     while (endsWithSeparator(folder))
