@@ -13,8 +13,6 @@
 namespace tavo::win32 {
 namespace {
 
-constexpr const wchar_t* kTestProgram = L"test_win32_shell.exe";
-
 FakeShellFolder* fakeDesktop = nullptr;
 
 HRESULT WINAPI giveFakeDesktop(IShellFolder** folder) {
