@@ -41,8 +41,11 @@ uint32_t digest(const String& text) {
     return value;
 }
 
+// A subclass may print its address otherwise, so both separators go, and an address that prints nothing counts as
+// zero.
 String macPart(const CMacAddress& address) {
-    return address.toString().replace("-", "");
+    const String digits = address.toString().replace("-", "").replace(":", "");
+    return digits.isEmpty() ? String("000000000000") : digits;
 }
 
 String processorPart(const IProcessorInformation& processor) {

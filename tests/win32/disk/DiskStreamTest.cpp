@@ -5,9 +5,11 @@
 #include "core/object/Cast.h"
 #include "data/stream/StreamErrors.h"
 #include "data/uri/CURI.h"
+#include "tests/support/AsIfOnWindows.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
 #include "win32/system/CDiskIOStream.h"
+#include "win32/system/CDiskStreamFactory.h"
 
 namespace tavo::win32 {
 namespace {
@@ -90,6 +92,13 @@ TEST_F(DiskStreamTest, ShareModesRefuseWhatTheyShould) {
     EXPECT_TRUE(DeleteFileW(folder.path("digits").c_str()));
 }
 
+TEST_F(DiskStreamTest, BeforeWindows2000SharingLetsNoOneDeleteTheFile) {
+    const AsIfOnWindows nt4(L"test_win32_disk.exe", kWindowsNT4);
+    const auto holder = openIn(digits, ShareMode::ReadWrite);
+    EXPECT_NO_THROW(openOut(digits, OpenExisting, ShareMode::ReadWrite));
+    EXPECT_FALSE(DeleteFileW(folder.path("digits").c_str()));
+}
+
 TEST_F(DiskStreamTest, TakesUnusualNamesAndEveryFormOfFileURI) {
     for (const std::string name : {"a b.mp4", "#1.mp4", "100%.mp4", "a%20b.mp4", "映画.mp4"}) {
         openOutputStream(folder.uri(name).get(), ShareMode::None, CreateAlways, false)
@@ -129,8 +138,37 @@ TEST_F(DiskStreamTest, RefusesWhatItCannotOpen) {
     EXPECT_THROW(openIn(digits, ShareMode{3}), CInvalidArgError);
     EXPECT_THROW(openOut(digits, OpenMode{0}), CInvalidArgError);
     EXPECT_THROW(openIn(createObject<CURI>("file://server"), ShareMode{3}), CFileNotFoundError);
+    EXPECT_THROW(CDiskIOStream(createObject<CURI>("ftp://server" + digits->getRawPath()).get(), ShareMode{3},
+                               OpenExisting, DiskAccess::Read, false),
+                 CFileNotFoundError);
     EXPECT_FALSE(cast<IOutStream>(openIn(digits).get()));
     EXPECT_FALSE(cast<IInStream>(openOut(digits, OpenExisting).get()));
+}
+
+TEST_F(DiskStreamTest, TheFactoryOpensEachKindWithItsAccessAndLeavesOtherSchemes) {
+    const P<IURI> foreign = createObject<CURI>("registry:HKEY_CURRENT_USER");
+    const auto namedURI = [](const CFileNotFoundError& error) { return error.getURI()->toString().toStdString(); };
+    const P<IStreamFactory> disks = createObject<CDiskStreamFactory>();
+    const auto check = [&](auto tryOpen, auto open, bool reads, bool writes, auto... modes) {
+        IStreamFactory& factory = *disks;
+        EXPECT_FALSE((factory.*tryOpen)(foreign.get(), ShareMode::ReadWrite, modes...));
+        EXPECT_THAT([&] { (factory.*open)(foreign.get(), ShareMode::ReadWrite, modes...); },
+                    testing::Throws<CFileNotFoundError>(testing::ResultOf(namedURI, "registry:HKEY_CURRENT_USER")));
+        const auto stream = (factory.*open)(digits.get(), ShareMode::ReadWrite, modes...);
+        EXPECT_EQ(cast<IInStream>(stream.get()) != nullptr, reads);
+        EXPECT_EQ(cast<IOutStream>(stream.get()) != nullptr, writes);
+    };
+    using F = IStreamFactory;
+    check(&F::tryOpenInStream, &F::openInStream, true, false);
+    check(&F::tryOpenResetableInStream, &F::openResetableInStream, true, false);
+    check(&F::tryOpenSeekableInStream, &F::openSeekableInStream, true, false);
+    check(&F::tryOpenOutStream, &F::openOutStream, false, true, OpenExisting, false);
+    check(&F::tryOpenResetableOutStream, &F::openResetableOutStream, false, true, OpenExisting, false);
+    check(&F::tryOpenSeekableOutStream, &F::openSeekableOutStream, false, true, OpenExisting, false);
+    check(&F::tryOpenIOStream, &F::openIOStream, true, true, OpenExisting, false);
+    check(&F::tryOpenResetableIOStream, &F::openResetableIOStream, true, true, OpenExisting, false);
+    check(&F::tryOpenSeekableIOStream, &F::openSeekableIOStream, true, true, OpenExisting, false);
+    EXPECT_EQ(folder.read("digits"), "0123456789");
 }
 
 TEST_F(DiskStreamTest, OnlySkipStopsAtTheEnd) {

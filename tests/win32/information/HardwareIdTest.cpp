@@ -74,6 +74,25 @@ TEST(HardwareId, FollowsTheAddressesAndTheProcessor) {
     EXPECT_EQ(idOf("00-1A-2B-3C-4D-5E", "DE-AD-BE-EF-00-01", unused), id);
 }
 
+// An address that prints itself its own way.
+class CShownAddress : public CMacAddress {
+public:
+    explicit CShownAddress(const char* shown) : shown_(String::fromCP(shown)) {}
+    String toString() const override { return shown_; }
+
+private:
+    String shown_;
+};
+
+TEST(HardwareId, ReadsOnlyTheDigitsOfHowAnAddressPrintsItself) {
+    const CProcessorInformation processor(someProcessor());
+    const auto idOfShown = [&](const char* first, const char* second) {
+        return CHardwareId(CShownAddress(first), CShownAddress(second), processor).toString();
+    };
+    EXPECT_EQ(idOfShown("00:1A:2B:3C:4D:5E", "DE-AD:BE-EF:00-01"), idOf("00-1A-2B-3C-4D-5E", "DE-AD-BE-EF-00-01"));
+    EXPECT_EQ(idOfShown("", "-:-"), idOf("00-00-00-00-00-00", "00-00-00-00-00-00"));
+}
+
 TEST(HardwareId, IsShownInFourGroupsOfFive) {
     ProcessorFacts empty;
     for (const String& id :

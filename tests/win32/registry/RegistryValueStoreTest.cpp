@@ -13,6 +13,7 @@
 #include "data/store/CXmlValueStore.h"
 #include "data/uri/CURI.h"
 #include "data/uri/URIErrors.h"
+#include "tests/support/AsIfOnWindows.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/MemoryBlocks.h"
@@ -135,6 +136,7 @@ TEST_F(RegistryValueStoreTest, TheFactoryServesRegistryURIsOnly) {
     EXPECT_THAT([&] { make("registry:hkey_current_user/Software"); },
                 throwsError<CError>("Unknown registry base key: hkey_current_user"));
     EXPECT_THAT([&] { make("registry:/HKEY_CURRENT_USER"); }, throwsError<CError>("Unknown registry base key: "));
+    EXPECT_THAT([&] { make("registry:"); }, throwsError<CError>("Unknown registry base key: "));
 }
 
 TEST_F(RegistryValueStoreTest, TheWriteBitCreatesKeysAndAMissingKeyGivesDefaults) {
@@ -291,6 +293,51 @@ TEST_F(RegistryValueStoreTest, RemovesValuesAndWholeKeys) {
     store->reload();
     EXPECT_THROW(store->load(nullptr), CMethodNotImplementedError);
     EXPECT_THROW(store->store(nullptr), CMethodNotImplementedError);
+}
+
+std::vector<std::wstring> keysAskedFor;
+
+// As Windows did before 2000, which made no missing parents.
+LSTATUS WINAPI createWithoutParents(HKEY base, LPCWSTR path, DWORD reserved, LPWSTR keyClass, DWORD options,
+                                    REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY key, LPDWORD disposition) {
+    static const auto original = reinterpret_cast<decltype(&RegCreateKeyExW)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"advapi32.dll"), "RegCreateKeyExW")));
+    keysAskedFor.emplace_back(path);
+    if (const size_t last = keysAskedFor.back().rfind(L'\\'); last != std::wstring::npos) {
+        HKEY parent = nullptr;
+        if (RegOpenKeyExW(base, keysAskedFor.back().substr(0, last).c_str(), 0, KEY_READ, &parent) != ERROR_SUCCESS)
+            return ERROR_FILE_NOT_FOUND;
+        RegCloseKey(parent);
+    }
+    return original(base, path, reserved, keyClass, options, access, security, key, disposition);
+}
+
+TEST_F(RegistryValueStoreTest, MakesTheMissingParentsOneByOneWhereWindowsDoesNot) {
+    open("", StoreMode::kWrite);
+    const ImportHook hook(kTestProgram, "RegCreateKeyExW", createWithoutParents);
+    keysAskedFor.clear();
+    open("/A/B", StoreMode::kWrite)->setInt("x", 1);
+    EXPECT_THAT(keysAskedFor, ElementsAre(keyPath(L"\\A\\B"), keyPath(L"\\A"), keyPath(L"\\A\\B")));
+    EXPECT_EQ(open("/A/B", StoreMode::kRead)->getInt("x", 0), 1);
+}
+
+std::vector<std::wstring> keysDeleted;
+
+LSTATUS WINAPI deleteKeyAndTell(HKEY key, LPCWSTR name) {
+    static const auto original = reinterpret_cast<decltype(&RegDeleteKeyW)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"advapi32.dll"), "RegDeleteKeyW")));
+    keysDeleted.emplace_back(name);
+    return original(key, name);
+}
+
+TEST_F(RegistryValueStoreTest, BeforeNTAKeyGoesThroughRegDeleteKey) {
+    const auto store = open();
+    store->getSubStore("leaf", StoreMode::kWrite);
+    const AsIfOnWindows windows98(kTestProgram, kWindows98);
+    const ImportHook hook(kTestProgram, "RegDeleteKeyW", deleteKeyAndTell);
+    store->removeSubStore("leaf");
+    EXPECT_THAT(keysDeleted, ElementsAre(L"leaf"));
+    EXPECT_FALSE(keyExists(L"\\leaf"));
 }
 
 TEST_F(RegistryValueStoreTest, CopiesEveryValueAndKeyIntoAnotherStore) {
