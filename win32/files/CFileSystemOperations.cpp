@@ -13,7 +13,7 @@
 #include "data/uri/URIErrors.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/FileOperations.h"
-#include "win32/files/FindHandle.h"
+#include "win32/system/FindHandle.h"
 #include "win32/system/PathRules.h"
 #include "win32/system/WindowsVersion.h"
 
