@@ -4,7 +4,6 @@
 #include <map>
 #include <optional>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "core/object/Cast.h"

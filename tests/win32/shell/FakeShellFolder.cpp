@@ -5,7 +5,6 @@
 #include <shellapi.h>
 
 #include <cstring>
-#include <memory>
 #include <optional>
 
 #include "tests/support/ImportHook.h"
