@@ -81,4 +81,15 @@ constexpr bool isSurrogate(CodePoint codePoint) {
     return codePoint >= 0xD800 && codePoint <= 0xDFFF;
 }
 
+// 0 to 15 for a hexadecimal digit of either case, and -1 for any other character.
+constexpr int hexDigitValue(CodePoint c) {
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a') + 10;
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A') + 10;
+    return -1;
+}
+
 } // namespace tavo

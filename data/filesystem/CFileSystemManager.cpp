@@ -391,7 +391,7 @@ bool CFileSystemManager::moveFolder(const IURI* source, const IURI* target, bool
     return folderExists(target) && deleteFolderRecursive(source, true);
 }
 
-bool CFileSystemManager::moveFolderTree(const IURI* source, const IURI* target, bool overwrite,
+void CFileSystemManager::moveFolderTree(const IURI* source, const IURI* target, bool overwrite,
                                         IFileObjectCursor* entries) {
     if (overwrite && folderExists(target))
         deleteFolderRecursive(target, false);
@@ -417,7 +417,6 @@ bool CFileSystemManager::moveFolderTree(const IURI* source, const IURI* target, 
             throw makeMoveFolderError(source, target);
         }
     }
-    return true;
 }
 
 void CFileSystemManager::tellListeners(void (IFileSystemVolumeListener::*event)(IFileSystem*, const IURI*),

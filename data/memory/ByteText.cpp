@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/error/ByteCount.h"
+#include "core/text/CharEncodings.h"
 
 namespace tavo {
 namespace {
@@ -16,13 +17,10 @@ constexpr int kGroupBytes = 3;
 constexpr int kGroupChars = 4;
 
 int hexValue(CodePoint digit) {
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    throw CParseError("Error parsing hex data.");
+    const int value = hexDigitValue(digit);
+    if (value < 0)
+        throw CParseError("Error parsing hex data.");
+    return value;
 }
 
 // Leaves the characters that `count` bytes do not reach, which are the padding.

@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cwctype>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "core/text/CStringFormat.h"
+#include "core/text/CharEncodings.h"
 #include "data/memory/CMemoryBlock.h"
 #include "data/stream/CMemoryIOStream.h"
 #include "data/stream/CTextFileReader.h"
@@ -24,16 +26,6 @@ constexpr double kWholeTolerance = 0.00001;
 
 String charText(wchar_t unit) {
     return String::fromWide(std::wstring_view(&unit, 1));
-}
-
-int hexValue(wchar_t unit) {
-    if (unit >= '0' && unit <= '9')
-        return unit - '0';
-    if (unit >= 'A' && unit <= 'F')
-        return unit - 'A' + 10;
-    if (unit >= 'a' && unit <= 'f')
-        return unit - 'a' + 10;
-    return -1;
 }
 
 // A number as it was written.
@@ -304,48 +296,14 @@ P<CVariantString> CJsonParser::parseString() {
     }
     // Collected as code units, so that a pair of surrogates, raw or escaped, comes together again.
     std::wstring text;
-    bool escaped = false;
     while (hasMoreChars()) {
         const wchar_t unit = readChar();
-        if (!escaped && unit == '\\') {
-            escaped = true;
-            continue;
-        }
-        if (!escaped) {
+        if (unit != '\\')
             text += unit;
-        } else {
-            escaped = false;
-            switch (unit) {
-            case '"':
-            case '/':
-            case '\\':
-                text += unit;
-                break;
-            case 'b':
-                text += L'\b';
-                break;
-            case 'f':
-                text += L'\f';
-                break;
-            case 'n':
-                text += L'\n';
-                break;
-            case 'r':
-                text += L'\r';
-                break;
-            case 't':
-                text += L'\t';
-                break;
-            case 'u':
-            case 'U':
-                text += readUnicodeEscape();
-                break;
-            default:
-                CStringFormat message("unknown char in excaped string: %s");
-                message << charText(unit);
-                throw CJsonParserError(message.getResult());
-            }
-        }
+        else if (hasMoreChars())
+            text += readEscape();
+        else
+            break;
         if (peekChar() == '"') {
             expectChar('"');
             return createObject<CVariantString>(String::fromWide(text));
@@ -354,15 +312,42 @@ P<CVariantString> CJsonParser::parseString() {
     throw CJsonParserError("unexspected end of stream");
 }
 
+wchar_t CJsonParser::readEscape() {
+    const wchar_t unit = readChar();
+    switch (unit) {
+    case '"':
+    case '/':
+    case '\\':
+        return unit;
+    case 'b':
+        return L'\b';
+    case 'f':
+        return L'\f';
+    case 'n':
+        return L'\n';
+    case 'r':
+        return L'\r';
+    case 't':
+        return L'\t';
+    case 'u':
+    case 'U':
+        return readUnicodeEscape();
+    default:
+        CStringFormat message("unknown char in excaped string: %s");
+        message << charText(unit);
+        throw CJsonParserError(message.getResult());
+    }
+}
+
 wchar_t CJsonParser::readUnicodeEscape() {
     wchar_t digits[kEscapeDigits] = {};
     int value = 0;
     if (readChars(digits, kEscapeDigits) < kEscapeDigits)
         throw CJsonParserError("stream size to small for reading unicode char");
     for (const wchar_t digit : digits) {
-        if (hexValue(digit) < 0)
+        if (hexDigitValue(digit) < 0)
             throw CJsonParserError("could not parse unicode escaped string");
-        value = value * 16 + hexValue(digit);
+        value = value * 16 + hexDigitValue(digit);
     }
     return static_cast<wchar_t>(value);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "core/error/Errors.h"
 #include "data/stream/CPeekableInStream.h"
 #include "data/values/Variants.h"
@@ -85,6 +83,8 @@ private:
     P<IVariant> parseNumber();
     P<IVariant> parseBoolean();
     P<IVariant> parseNull();
+    // What follows a backslash: the unit that it stands for.
+    wchar_t readEscape();
     wchar_t readUnicodeEscape();
     int readDigit();
 };

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <vector>
-
 #include "core/object/CObject.h"
-#include "core/thread/IMutex.h"
+#include "data/collections/TFactoryList.h"
 #include "data/store/IValueStore.h"
 
 namespace tavo {
@@ -16,12 +14,7 @@ public:
     void removeFactory(IValueStoreFactory* factory) override;
 
 private:
-    using Factories = std::vector<P<IValueStoreFactory>>;
-
-    Factories::iterator find(const IValueStoreFactory* factory);
-
-    const P<IMutex> mutex_ = createMutex();
-    Factories factories_;
+    TFactoryList<IValueStoreFactory> factories_;
 };
 
 } // namespace tavo

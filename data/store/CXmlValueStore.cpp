@@ -9,6 +9,7 @@
 #include "core/error/Errors.h"
 #include "core/error/IStringLocalizer.h"
 #include "core/text/CharEncodings.h"
+#include "core/text/Placeholders.h"
 #include "data/collections/CArray.h"
 #include "data/memory/ByteText.h"
 #include "data/memory/IMemoryBlock.h"
@@ -29,11 +30,17 @@ String readText(const std::string& bytes) {
     return String::fromUTF8(bytes);
 }
 
+// CInt's, CInt64's or CDouble's parse, where empty text stands for 0.
+template <class Scalar>
+auto parseNumber(const std::string& text) -> decltype(Scalar::parse(String())) {
+    return text.empty() ? 0 : Scalar::parse(readText(text));
+}
+
 CParseError parseError(const IURI* file, int line) {
-    const String text = localize("tavo.gui.CGUIBuilder.XMLParseError", "XML Parse Error in file '%FILE%', line %LINE%.")
-                            .replace("%LINE%", line > 0 ? CInt::toString(line) : String("?"));
     const String name = file && file->hasFileName() ? file->getFileName() : String("?");
-    return CParseError(text.replace("%FILE%", name));
+    return CParseError(fillPlaceholders(
+        localize("tavo.gui.CGUIBuilder.XMLParseError", "XML Parse Error in file '%FILE%', line %LINE%."),
+        {{L"%FILE%", name}, {L"%LINE%", line > 0 ? CInt::toString(line) : String("?")}}));
 }
 
 // The line of the first byte that is no part of a UTF-8 character, or 0. TinyXML reads no further than a zero.
@@ -138,13 +145,14 @@ std::string CXmlValueStore::keyToWrite(const String& name, const char* method) c
     return key;
 }
 
-const std::string* CXmlValueStore::findValue(const String& name) const {
+const std::string* CXmlValueStore::findValue(const String& name, bool* found) const {
     const std::string key = escapeKey(name).toStdString();
-    for (const TiXmlAttribute* attribute = element().FirstAttribute(); attribute; attribute = attribute->Next()) {
-        if (attribute->NameTStr() == key)
-            return &attribute->ValueStr();
-    }
-    return nullptr;
+    const TiXmlAttribute* attribute = element().FirstAttribute();
+    while (attribute && attribute->NameTStr() != key)
+        attribute = attribute->Next();
+    if (found)
+        *found = attribute != nullptr;
+    return attribute ? &attribute->ValueStr() : nullptr;
 }
 
 TiXmlElement* CXmlValueStore::findChild(const String& name) const {
@@ -216,50 +224,32 @@ void CXmlValueStore::setBinary(const String& name, const void* data, int byteCou
 }
 
 String CXmlValueStore::getString(const String& name, const String& defaultValue, bool* found) {
-    const std::string* text = findValue(name);
-    if (found)
-        *found = text != nullptr;
+    const std::string* text = findValue(name, found);
     return text ? readText(*text) : defaultValue;
 }
 
 int CXmlValueStore::getInt(const String& name, int defaultValue, bool* found) {
-    const std::string* text = findValue(name);
-    if (found)
-        *found = text != nullptr;
-    if (!text)
-        return defaultValue;
-    return text->empty() ? 0 : CInt::parse(readText(*text));
+    const std::string* text = findValue(name, found);
+    return text ? parseNumber<CInt>(*text) : defaultValue;
 }
 
 int64_t CXmlValueStore::getInt64(const String& name, int64_t defaultValue, bool* found) {
-    const std::string* text = findValue(name);
-    if (found)
-        *found = text != nullptr;
-    if (!text)
-        return defaultValue;
-    return text->empty() ? 0 : CInt64::parse(readText(*text));
+    const std::string* text = findValue(name, found);
+    return text ? parseNumber<CInt64>(*text) : defaultValue;
 }
 
 bool CXmlValueStore::getBool(const String& name, bool defaultValue, bool* found) {
-    const std::string* text = findValue(name);
-    if (found)
-        *found = text != nullptr;
+    const std::string* text = findValue(name, found);
     return text ? *text == "true" : defaultValue;
 }
 
 double CXmlValueStore::getDouble(const String& name, double defaultValue, bool* found) {
-    const std::string* text = findValue(name);
-    if (found)
-        *found = text != nullptr;
-    if (!text)
-        return defaultValue;
-    return text->empty() ? 0 : CDouble::parse(readText(*text));
+    const std::string* text = findValue(name, found);
+    return text ? parseNumber<CDouble>(*text) : defaultValue;
 }
 
 P<IMemoryBlock> CXmlValueStore::getBinary(const String& name, IMemoryBlock* defaultValue, bool* found) {
-    const std::string* text = findValue(name);
-    if (found)
-        *found = text != nullptr;
+    const std::string* text = findValue(name, found);
     if (!text || text->empty())
         return P<IMemoryBlock>(defaultValue);
     if (text->size() > INT_MAX)

@@ -61,7 +61,8 @@ public:
 
     // Writes the whole file, from the first change on.
     void flush() override;
-    // Keeps the store as it is when the file is missing or does not parse.
+    // Keeps the store as it is when the file is missing, and when it does not parse, which throws CParseError as the
+    // constructor does. A sub store reads nothing.
     void reload() override;
     void assignTo(IValueStore* target) override;
 
@@ -72,8 +73,8 @@ private:
     TiXmlElement& element() const;
     // Of a name that is to be written; throws for one that the file could not hold.
     std::string keyToWrite(const String& name, const char* method) const;
-    // Null when absent.
-    const std::string* findValue(const String& name) const;
+    // Null when absent; `found`, unless it is null, is told which.
+    const std::string* findValue(const String& name, bool* found = nullptr) const;
     TiXmlElement* findChild(const String& name) const;
     void write(const String& name, const String& text, const char* method);
     void markModified();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/text/CharEncodings.h"
+
 namespace tavo {
 namespace {
 
@@ -40,16 +42,6 @@ char toLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 enum class Node { None, Declaration, Comment, CData, Unknown, Element };
 
 // Each member mirrors the TinyXML function of the same name, as it parses UTF-8, and takes and gives a position where
@@ -81,6 +73,10 @@ private:
     size_t parseLeaf(Node node, size_t p) const;
     // The one that recurses in TinyXML.
     size_t parseElement(size_t p);
+    // The three parts of an element that parseElement reads in turn.
+    size_t parseStartTag(size_t p, std::string_view* name, bool* hasContent);
+    size_t parseContent(size_t p, bool* child) const;
+    size_t parseEndTag(size_t p, std::string_view name) const;
 
     bool enter(size_t p, int depth);
     int lineOf(size_t p) const;
@@ -89,6 +85,8 @@ private:
     int limit_;
     XmlNesting result_;
     bool stopped_ = false;
+    // Those of the start tag being read, kept from one tag to the next for their storage.
+    std::vector<std::string_view> attributes_;
 };
 
 size_t Walk::skipWhiteSpace(size_t p) const {
@@ -145,7 +143,8 @@ size_t Walk::getEntity(size_t p, std::string* value) const {
         uint32_t code = 0;
         uint32_t factor = 1;
         for (size_t q = end - 1; at(q) != mark; --q) {
-            const int digit = hex ? hexDigit(at(q)) : (at(q) >= '0' && at(q) <= '9' ? at(q) - '0' : -1);
+            const int digit =
+                hex ? hexDigitValue(static_cast<uint8_t>(at(q))) : (at(q) >= '0' && at(q) <= '9' ? at(q) - '0' : -1);
             if (digit < 0)
                 return kFailed;
             code += factor * static_cast<uint32_t>(digit);
@@ -336,87 +335,93 @@ int Walk::lineOf(size_t p) const {
 size_t Walk::parseElement(size_t p) {
     // The names of the elements whose content is being read, innermost last.
     std::vector<std::string_view> open;
-    std::vector<std::string_view> attributes;
     for (;;) {
-        // The start tag of an element at p.
         p = skipWhiteSpace(p);
         if (!enter(p, static_cast<int>(open.size()) + 1) || !live(p) || at(p) != '<')
             return kFailed;
         std::string_view name;
-        p = readName(skipWhiteSpace(p + 1), &name);
-        if (!live(p))
-            return kFailed;
-        attributes.clear();
         bool hasContent = false;
-        for (;;) {
-            p = skipWhiteSpace(p);
+        p = parseStartTag(p, &name, &hasContent);
+        if (p == kFailed)
+            return kFailed;
+        if (hasContent)
+            open.push_back(name);
+        else if (open.empty())
+            return p;
+        p = skipWhiteSpace(p);
+
+        // Up to a child element, whose start tag the next round reads, or through the end tags of the open elements.
+        for (bool child = false; !child;) {
+            p = parseContent(p, &child);
             if (!live(p))
                 return kFailed;
-            if (at(p) == '/') {
-                if (at(p + 1) != '>')
-                    return kFailed;
-                p += 2;
-                break;
-            }
-            if (at(p) == '>') {
-                ++p;
-                hasContent = true;
-                break;
-            }
-            std::string_view attribute;
-            std::string value;
-            p = parseAttribute(p, &attribute, &value);
-            if (!live(p) || std::ranges::find(attributes, attribute) != attributes.end())
-                return kFailed;
-            attributes.push_back(attribute);
-        }
-        if (hasContent) {
-            open.push_back(name);
-            p = skipWhiteSpace(p);
-        } else if (open.empty()) {
-            return p;
-        } else {
-            p = skipWhiteSpace(p);
-        }
-
-        // The content of the innermost open element, up to a child element or its end tag.
-        for (;;) {
-            bool child = false;
-            while (live(p)) {
-                if (at(p) != '<') {
-                    p = parseText(p);
-                } else if (stringEqual(p, "</", false)) {
-                    break;
-                } else {
-                    const Node node = identify(p);
-                    if (node == Node::None)
-                        return kFailed;
-                    if (node == Node::Element) {
-                        child = true;
-                        break;
-                    }
-                    p = parseLeaf(node, p);
-                }
-                p = skipWhiteSpace(p);
-            }
             if (child)
                 break;
-            if (!live(p))
+            p = parseEndTag(p, open.back());
+            if (p == kFailed)
                 return kFailed;
-            // The end tag.
-            const std::string_view closing = open.back();
-            if (!stringEqual(p, "</", false) || !stringEqual(p + 2, closing, false))
-                return kFailed;
-            p = skipWhiteSpace(p + 2 + closing.size());
-            if (!live(p) || at(p) != '>')
-                return kFailed;
-            ++p;
             open.pop_back();
             if (open.empty())
                 return p;
             p = skipWhiteSpace(p);
         }
     }
+}
+
+// The start tag at p, up to its ">", which `hasContent` reports, or its "/>".
+size_t Walk::parseStartTag(size_t p, std::string_view* name, bool* hasContent) {
+    *hasContent = false;
+    p = readName(skipWhiteSpace(p + 1), name);
+    if (!live(p))
+        return kFailed;
+    attributes_.clear();
+    for (;;) {
+        p = skipWhiteSpace(p);
+        if (!live(p))
+            return kFailed;
+        if (at(p) == '/')
+            return at(p + 1) == '>' ? p + 2 : kFailed;
+        if (at(p) == '>') {
+            *hasContent = true;
+            return p + 1;
+        }
+        std::string_view attribute;
+        std::string value;
+        p = parseAttribute(p, &attribute, &value);
+        if (!live(p) || std::ranges::find(attributes_, attribute) != attributes_.end())
+            return kFailed;
+        attributes_.push_back(attribute);
+    }
+}
+
+// The content of an element, up to an end tag or the start of a child element, which `child` reports.
+size_t Walk::parseContent(size_t p, bool* child) const {
+    *child = false;
+    while (live(p)) {
+        if (at(p) != '<') {
+            p = parseText(p);
+        } else if (stringEqual(p, "</", false)) {
+            return p;
+        } else {
+            const Node node = identify(p);
+            if (node == Node::None)
+                return kFailed;
+            if (node == Node::Element) {
+                *child = true;
+                return p;
+            }
+            p = parseLeaf(node, p);
+        }
+        p = skipWhiteSpace(p);
+    }
+    return p;
+}
+
+size_t Walk::parseEndTag(size_t p, std::string_view name) const {
+    if (!stringEqual(p, "</", false) || !stringEqual(p + 2, name, false))
+        return kFailed;
+    p = skipWhiteSpace(p + 2 + name.size());
+    return live(p) && at(p) == '>' ? p + 1 : kFailed;
 }
 
 XmlNesting Walk::run() {

@@ -1,26 +1,10 @@
 #include "data/stream/CStreamManager.h"
 
-#include <algorithm>
-
-#include "core/error/Errors.h"
-
 namespace tavo {
-
-CStreamManager::Factories::iterator CStreamManager::find(const IStreamFactory* factory) {
-    return std::ranges::find(factories_, factory, &P<IStreamFactory>::get);
-}
 
 template <class Stream, class... Args>
 P<Stream> CStreamManager::askFactories(P<Stream> (IStreamFactory::*tryOpen)(Args...), Args... args) {
-    const CMutexLock lock(mutex_);
-    // A copy, because a factory may add or remove factories, itself included.
-    for (const P<IStreamFactory>& factory : Factories(factories_)) {
-        if (find(factory.get()) == factories_.end())
-            continue;
-        if (P<Stream> stream = (factory.get()->*tryOpen)(args...))
-            return stream;
-    }
-    return nullptr;
+    return factories_.firstAnswer([&](IStreamFactory& factory) { return (factory.*tryOpen)(args...); });
 }
 
 P<IInStream> CStreamManager::tryOpenInStream(const IURI* uri, ShareMode shareMode) {
@@ -66,19 +50,11 @@ P<ISeekableIOStream> CStreamManager::tryOpenSeekableIOStream(const IURI* uri, Sh
 }
 
 void CStreamManager::addFactory(IStreamFactory* factory) {
-    if (!factory)
-        throw CInvalidArgError("factory", "addFactory");
-    const CMutexLock lock(mutex_);
-    factories_.emplace_back(factory);
+    factories_.add(factory, this);
 }
 
 void CStreamManager::removeFactory(IStreamFactory* factory) {
-    const CMutexLock lock(mutex_);
-    if (const auto entry = find(factory); entry != factories_.end()) {
-        // Released only once the list is whole again: the factory's destructor may call the manager.
-        const P<IStreamFactory> removed = std::move(*entry);
-        factories_.erase(entry);
-    }
+    factories_.remove(factory);
 }
 
 } // namespace tavo

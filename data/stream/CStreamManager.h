@@ -1,8 +1,6 @@
 #pragma once
 
-#include <vector>
-
-#include "core/thread/IMutex.h"
+#include "data/collections/TFactoryList.h"
 #include "data/stream/CStreamFactoryBase.h"
 
 namespace tavo {
@@ -29,14 +27,10 @@ public:
     void removeFactory(IStreamFactory* factory) override;
 
 private:
-    using Factories = std::vector<P<IStreamFactory>>;
-
-    Factories::iterator find(const IStreamFactory* factory);
     template <class Stream, class... Args>
     P<Stream> askFactories(P<Stream> (IStreamFactory::*tryOpen)(Args...), Args... args);
 
-    const P<IMutex> mutex_ = createMutex();
-    Factories factories_;
+    TFactoryList<IStreamFactory> factories_;
 };
 
 } // namespace tavo

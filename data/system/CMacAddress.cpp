@@ -5,6 +5,7 @@
 
 #include "core/error/CException.h"
 #include "core/text/CStringFormat.h"
+#include "core/text/CharEncodings.h"
 
 namespace tavo {
 namespace {
@@ -16,13 +17,8 @@ constexpr int kPairLength = 2;
 constexpr int kNoDigit = 255;
 
 int digitValue(CodePoint c) {
-    if (c >= U'0' && c <= U'9')
-        return static_cast<int>(c - U'0');
-    if (c >= U'A' && c <= U'F')
-        return static_cast<int>(c - U'A') + 10;
-    if (c >= U'a' && c <= U'f')
-        return static_cast<int>(c - U'a') + 10;
-    return kNoDigit;
+    const int value = hexDigitValue(c);
+    return value < 0 ? kNoDigit : value;
 }
 
 uint8_t pairValue(const String& text, int first) {

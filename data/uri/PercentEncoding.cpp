@@ -34,13 +34,12 @@ void appendUTF16(std::wstring& out, CodePoint codePoint) {
 
 // The byte of the n-th of the escapes that `text` begins with.
 std::optional<uint8_t> readEscapedByte(std::wstring_view text, size_t n) {
-    const auto digit = [](wchar_t c) { return kHexDigits.find(c >= L'a' && c <= L'f' ? c - L'a' + L'A' : c); };
     const size_t at = n * kEscapeLength;
     if (text.size() < at + kEscapeLength || text[at] != L'%')
         return std::nullopt;
-    const size_t high = digit(text[at + 1]);
-    const size_t low = digit(text[at + 2]);
-    if (high == kHexDigits.npos || low == kHexDigits.npos)
+    const int high = hexDigitValue(text[at + 1]);
+    const int low = hexDigitValue(text[at + 2]);
+    if (high < 0 || low < 0)
         return std::nullopt;
     return static_cast<uint8_t>(high * 16 + low);
 }

@@ -69,6 +69,7 @@ COutputTrack::COutputTrack(const CFFmpegMuxerInput& input, const AVOutputFormat&
     stream.time_base = inputTimeBase_;
 
     if (codec.codec_type == AVMEDIA_TYPE_VIDEO) {
+        // A player shows the container's aspect over the pictures' own, so the input's must survive.
         if (source.sample_aspect_ratio.num > 0)
             codec.sample_aspect_ratio = source.sample_aspect_ratio;
         stream.sample_aspect_ratio = codec.sample_aspect_ratio;

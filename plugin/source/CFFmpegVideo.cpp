@@ -69,7 +69,8 @@ void CFFmpegVideo::seek(double seconds) {
     if (!isOpen())
         return;
     videoPosition_ = target;
-    audioOutput_.restart(target, std::trunc(std::clamp(seconds, 0.0, kLatestTime)));
+    // A seek before the file's beginning lands there, and so does the silence that stands in for missing audio.
+    audioOutput_.restart(target, std::trunc(std::clamp(seconds, std::min(0.0, -startTime_), kLatestTime)));
     if (!queues_->standsAt({target, target}))
         queues_->seek({target, target});
 }
@@ -107,6 +108,7 @@ double CFFmpegVideo::peekNextPictureTimestamp() {
 
 P<common::IZELPicture> CFFmpegVideo::getNextPicture() {
     requireWanted(kVideo, "getNextPicture");
+    const CMutexLock taking(takeLocks_[kVideo]);
     std::optional<Item> item = isOpen() ? queues_->take(kVideo) : std::nullopt;
     if (!item)
         return nullptr;
@@ -140,6 +142,7 @@ void CFFmpegVideo::selectAudioStream(int streamIndex) {
 
 P<audio::IAudioChunk> CFFmpegVideo::getNextAudioChunk() {
     requireWanted(kAudio, "getNextAudioChunk");
+    const CMutexLock taking(takeLocks_[kAudio]);
     if (!isOpen())
         return nullptr;
     if (info_.audioStream == CDemuxer::kNoStream)

@@ -9,6 +9,8 @@ namespace zel2::ffmpeg {
 
 // The plug-in's source, as the host sees it. openMedia() builds the parts that do the work, and CItemQueues runs them.
 // They count time from the file's beginning; the host's start time is applied here.
+//
+// Several threads may take the items of one stream: each get operation has its stream to itself.
 class CFFmpegVideo : public CObject, public virtual common::IVideoSource, public virtual common::IAudioSource {
 public:
     CFFmpegVideo(P<common::IPluginHost> host, const String& pluginName, const IURI* uri, int sampleRate, int channels,
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<CItemQueues> queues_; // null while closed
     CAudioOutput audioOutput_;
     double videoPosition_ = 0; // no picture before this is still due
+    // One for each stream, taken before the queues' locks.
+    const PerTrack<P<IMutex>> takeLocks_ = {createMutex(), createMutex()};
 };
 
 } // namespace zel2::ffmpeg

@@ -45,8 +45,18 @@ private:
     int parts_;
 };
 
-// Runs `work`, in which the library's own errors are the only way to fail, and fails the test for any other
-// exception. Returns whether `work` got through.
+// Calls `runCase(index, seed)` for `count` cases, or until kMostFailingCases of them have failed.
+template <class Case>
+void runAbuseCases(int count, Case runCase) {
+    for (int index = 0, failing = 0; index < count && failing < kMostFailingCases; ++index) {
+        const FailureCount failures;
+        runCase(index, abuseSeed(index));
+        failing += failures.grown();
+    }
+}
+
+// Runs `work`, in which the library's own errors are the only way to fail, and returns whether it got through. Any
+// other exception fails the test, naming `what`.
 template <class Work>
 bool expectOnlyErrors(const std::string& what, Work work) {
     try {

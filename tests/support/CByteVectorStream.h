@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/object/CObject.h"
@@ -15,6 +16,7 @@ namespace tavo {
 class CByteVectorStream : public CObject, public virtual IDataOutStream, public virtual IDataInStream {
 public:
     explicit CByteVectorStream(std::vector<uint8_t> content = {}) : bytes(std::move(content)) {}
+    explicit CByteVectorStream(std::string_view content) : bytes(content.begin(), content.end()) {}
 
     int64_t getPosition() const override { return position_; }
     int64_t getSize() const override { return std::ssize(bytes); }

@@ -119,9 +119,7 @@ TEST(MutatedStores, JsonParsesOrFailsAndPrintsWhatItParsesAgain) {
     const int count = abuseCount(3000, 100'000);
     const std::string json = manyValues(true);
     int parsed = 0;
-    for (int index = 0, failing = 0; index < count && failing < kMostFailingCases; ++index) {
-        const FailureCount failures;
-        const uint32_t seed = abuseSeed(index);
+    runAbuseCases(count, [&](int index, uint32_t seed) {
         const std::string_view original = index % 2 ? kJsonTexts[index / 2 % std::size(kJsonTexts)] : json;
         const Mutation mutation = mutate(original, seed, kJsonWords);
         const std::string what = "seed " + std::to_string(seed) + ": " + mutation.recipe;
@@ -145,11 +143,7 @@ TEST(MutatedStores, JsonParsesOrFailsAndPrintsWhatItParsesAgain) {
 
         // The store reads bytes, which may name their own encoding.
         const auto store = createObject<CJsonValueStore>(createObject<CVariantMap>().get());
-        if (expectOnlyErrors(what, [&] {
-                store->load(
-                    createObject<CByteVectorStream>(std::vector<uint8_t>(mutation.bytes.begin(), mutation.bytes.end()))
-                        .get());
-            })) {
+        if (expectOnlyErrors(what, [&] { store->load(createObject<CByteVectorStream>(mutation.bytes).get()); })) {
             const std::string described = describe(*store);
             const auto out = createObject<CByteVectorStream>();
             store->store(out.get());
@@ -157,8 +151,7 @@ TEST(MutatedStores, JsonParsesOrFailsAndPrintsWhatItParsesAgain) {
             EXPECT_TRUE(expectOnlyErrors(what, [&] { again->load(out.get()); })) << what;
             EXPECT_EQ(describe(*again), described) << what;
         }
-        failing += failures.grown();
-    }
+    });
     std::printf("Of %d damaged JSON texts, %d parsed.\n", count, parsed);
 }
 
@@ -169,9 +162,7 @@ TEST(MutatedStores, XmlFilesOpenOrFailAndAreWrittenAsTheyWereRead) {
     const int count = abuseCount(1000, 100'000);
     const std::string xml = manyValues(false);
     int opened = 0;
-    for (int index = 0, failing = 0; index < count && failing < kMostFailingCases; ++index) {
-        const FailureCount failures;
-        const uint32_t seed = abuseSeed(index);
+    runAbuseCases(count, [&](int index, uint32_t seed) {
         const std::string_view original = index % 2 ? kXmlTexts[index / 2 % std::size(kXmlTexts)] : xml;
         const Mutation mutation = mutate(original, seed, kXmlWords);
         const std::string what = "seed " + std::to_string(seed) + ": " + mutation.recipe;
@@ -180,7 +171,7 @@ TEST(MutatedStores, XmlFilesOpenOrFailAndAreWrittenAsTheyWereRead) {
 
         P<IValueStore> store;
         if (!expectOnlyErrors(what, [&] { store = factory->createValueStore(uri.get(), StoreMode::kReadWrite); }))
-            continue;
+            return;
         ++opened;
         const std::string described = describe(*store);
         // A change writes the whole file, and taking it back leaves what was read.
@@ -195,8 +186,7 @@ TEST(MutatedStores, XmlFilesOpenOrFailAndAreWrittenAsTheyWereRead) {
         if (again) {
             EXPECT_EQ(describe(*again), described) << what << "\nwritten as " << folder.read("s.xml");
         }
-        failing += failures.grown();
-    }
+    });
     std::printf("Of %d damaged XML files, %d opened.\n", count, opened);
 }
 

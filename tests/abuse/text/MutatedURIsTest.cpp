@@ -184,9 +184,7 @@ void expectComponentsKept(const String& scheme, const String& host, const std::a
 
 TEST(MutatedURIs, ParseToWhatTheyPrintAndResolveToSoundURIs) {
     const int count = abuseCount(2000, 100'000);
-    for (int index = 0, failing = 0; index < count && failing < kMostFailingCases; ++index) {
-        const FailureCount failures;
-        const uint32_t seed = abuseSeed(index);
+    runAbuseCases(count, [&](int index, uint32_t seed) {
         const Mutation mutation = mutate(kSamples[index % std::size(kSamples)], seed, kWords);
         const Mutation other = mutate(kSamples[(index / 3 + 5) % std::size(kSamples)], ~seed, kWords);
         const std::string what = "seed " + std::to_string(seed) + ": " + mutation.recipe;
@@ -212,8 +210,7 @@ TEST(MutatedURIs, ParseToWhatTheyPrintAndResolveToSoundURIs) {
         const String texts[] = {toText(mutation.bytes, seed), toText(other.bytes, seed + 1), String(nullString)};
         expectComponentsKept(uri.getScheme(), uri.getHost(),
                              {texts[seed % 3], texts[(seed + 1) % 3], texts[seed / 2 % 3], texts[seed / 3 % 3]}, what);
-        failing += failures.grown();
-    }
+    });
 }
 
 } // namespace

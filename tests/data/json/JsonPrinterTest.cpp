@@ -1,4 +1,3 @@
-#include <cmath>
 #include <limits>
 
 #include "data/store/CJsonParser.h"

@@ -1,14 +1,14 @@
 #include <climits>
 #include <limits>
-#include <variant>
+#include <vector>
 
-#include "data/collections/Enumerations.h"
 #include "data/store/CJsonParser.h"
 #include "data/store/CJsonValueStore.h"
 #include "data/stream/StringStreams.h"
 #include "data/uri/CURI.h"
 #include "tests/support/CByteVectorStream.h"
 #include "tests/support/Matchers.h"
+#include "tests/support/ReadStrings.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/UnixTools.h"
 #include "tests/support/ValueSamples.h"
@@ -30,13 +30,6 @@ P<IValueStore> makeMemoryStore() {
     return createObject<CJsonValueStore>(createObject<CVariantMap>().get());
 }
 
-std::vector<String> readNames(const P<IConstEnum>& names) {
-    std::vector<String> result;
-    while (names->hasMoreElements())
-        result.push_back(nextString(names));
-    return result;
-}
-
 TEST(JsonValueStore, TheFactoryServesJsonFilesOnly) {
     const auto factory = createObject<CJsonValueStoreFactory>();
     const auto make = [&](const char* text) {
@@ -54,7 +47,7 @@ TEST(JsonValueStore, AFlushWritesUtf8WithoutAMarkAndOnlyWithTheWriteBit) {
     const ScratchFolder folder;
     const auto uri = folder.uri("new.json");
     const auto store = open(uri);
-    EXPECT_TRUE(readNames(store->getValueNames()).empty());
+    EXPECT_TRUE(readStrings(store->getValueNames()).empty());
     store->setInt(L"n\u00e9", 1);
     store->flush();
     EXPECT_EQ(folder.read("new.json"), "{\n\t\"n\xC3\xA9\": 1\n}");
@@ -130,8 +123,8 @@ TEST(JsonValueStore, SubStoresShareTheTreeAndReachTheFileWithTheirParent) {
     child->flush();
     EXPECT_FALSE(folder.exists("tree.json"));
     EXPECT_TRUE(store->hasValue("child"));
-    EXPECT_THAT(readNames(store->getValueNames()), ElementsAre("child", "number", "text"));
-    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("child", "number"));
+    EXPECT_THAT(readStrings(store->getValueNames()), ElementsAre("child", "number", "text"));
+    EXPECT_THAT(readStrings(store->getSubStoreNames()), ElementsAre("child", "number"));
 
     store->flush();
     const auto again = open(uri, kRead);
@@ -139,7 +132,7 @@ TEST(JsonValueStore, SubStoresShareTheTreeAndReachTheFileWithTheirParent) {
     again->removeSubStore("child");
     again->removeValue("text");
     again->removeValue("absent");
-    EXPECT_THAT(readNames(again->getValueNames()), ElementsAre("number"));
+    EXPECT_THAT(readStrings(again->getValueNames()), ElementsAre("number"));
 }
 
 TEST(JsonValueStore, ALoadOrReloadThatFailsLeavesStoreAndFileAsTheyWere) {
@@ -153,9 +146,7 @@ TEST(JsonValueStore, ALoadOrReloadThatFailsLeavesStoreAndFileAsTheyWere) {
         folder.write("kept.json", bytes);
         EXPECT_THROW(open(uri), CError);
         EXPECT_THROW(store->reload(), CError);
-        EXPECT_THROW(
-            store->load(createObject<CByteVectorStream>(std::vector<uint8_t>(bytes.begin(), bytes.end())).get()),
-            CError);
+        EXPECT_THROW(store->load(createObject<CByteVectorStream>(bytes).get()), CError);
         EXPECT_EQ(store->getInt("n", 0), 2);
         EXPECT_EQ(folder.read("kept.json"), bytes);
     }
@@ -167,7 +158,7 @@ TEST(JsonValueStore, LoadingAStreamForgetsTheFile) {
     const ScratchFolder folder;
     const auto uri = folder.write("file.json", "[1, 2]");
     const auto store = open(uri);
-    EXPECT_TRUE(readNames(store->getValueNames()).empty()) << "an array is no store";
+    EXPECT_TRUE(readStrings(store->getValueNames()).empty()) << "an array is no store";
     store->load(createObject<CStringInStream>("text first {\"a\": \"b\"}").get());
     EXPECT_EQ(store->getString("a", ""), "b");
     store->flush();
@@ -223,7 +214,7 @@ TEST(JsonValueStore, AssignsEveryValueThatTheTargetCanHold) {
     const auto target = makeMemoryStore();
     target->setInt("kept", 1);
     source->assignTo(target.get());
-    EXPECT_THAT(readNames(target->getValueNames()), ElementsAre("b", "d", "i", "kept", "m", "s"));
+    EXPECT_THAT(readStrings(target->getValueNames()), ElementsAre("b", "d", "i", "kept", "m", "s"));
     EXPECT_EQ(target->getInt64("i", 0), INT64_MIN);
     EXPECT_EQ(target->getDouble("d", 0), 0.5);
     EXPECT_EQ(target->getString("s", ""), L"\u4e2d");
@@ -266,7 +257,7 @@ TEST(JsonValueStore, EveryValueComesBackFromTheFile) {
     EXPECT_EQ(store->getDouble("whole", 0), 100.0);
     EXPECT_EQ(store->getInt("whole", 0), 100);
     expectSamples(*store->getSubStore("nested", kRead)->getSubStore("deeper", kRead));
-    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("nested"));
+    EXPECT_THAT(readStrings(store->getSubStoreNames()), ElementsAre("nested"));
 }
 
 const char* const kPythonTable = R"(

@@ -1,6 +1,6 @@
-#include "data/collections/Enumerations.h"
 #include "data/values/Variants.h"
 #include "tests/support/Matchers.h"
+#include "tests/support/ReadStrings.h"
 
 namespace tavo {
 namespace {
@@ -18,10 +18,7 @@ private:
 };
 
 std::vector<String> keysOf(const CVariantMap& map) {
-    std::vector<String> keys;
-    for (const P<IConstEnum> names = map.getKeys()->getConstEnum(); names->hasMoreElements();)
-        keys.push_back(nextString(names));
-    return keys;
+    return readStrings(map.getKeys()->getConstEnum());
 }
 
 P<CVariantString> text(const wchar_t* value) {

@@ -9,7 +9,7 @@ namespace tavo {
 namespace {
 
 P<CByteVectorStream> streamOf(std::string_view bytes) {
-    return createObject<CByteVectorStream>(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    return createObject<CByteVectorStream>(bytes);
 }
 
 P<ITextFileReader> readerOf(IInStream* in) {

@@ -1,8 +1,8 @@
-#include "data/collections/Enumerations.h"
 #include "data/uri/IURI.h"
 #include "data/values/CValueList.h"
 #include "data/values/Scalars.h"
 #include "tests/support/Matchers.h"
+#include "tests/support/ReadStrings.h"
 
 namespace tavo {
 namespace {
@@ -10,19 +10,12 @@ namespace {
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
-std::vector<String> readNames(const P<IConstEnum>& names) {
-    std::vector<String> result;
-    while (names->hasMoreElements())
-        result.push_back(nextString(names));
-    return result;
-}
-
 TEST(ValueList, AnEntryKeepsItsFirstSpellingUnlessCaseMatters) {
     CValueList loose(false), strict(true);
     EXPECT_TRUE(loose.setInt(L"Fo\u00d6", 1));
     EXPECT_FALSE(loose.setInt(L"FO\u00f6", 2));
     EXPECT_EQ(loose.getInt(L"fo\u00f6", 0), 2);
-    EXPECT_THAT(readNames(loose.getNames()), ElementsAre(L"Fo\u00d6"));
+    EXPECT_THAT(readStrings(loose.getNames()), ElementsAre(L"Fo\u00d6"));
     EXPECT_TRUE(loose.remove(L"FO\u00d6"));
     EXPECT_FALSE(loose.has(L"Fo\u00d6"));
 
@@ -92,7 +85,7 @@ TEST(ValueList, CopiesShareValuesAndTakeTheCaseRule) {
 
     for (const IValueList* copy : {static_cast<IValueList*>(&target), clone.get()}) {
         EXPECT_TRUE(copy->isCaseSensitive());
-        EXPECT_THAT(readNames(copy->getNames()), UnorderedElementsAre("a", "A"));
+        EXPECT_THAT(readStrings(copy->getNames()), UnorderedElementsAre("a", "A"));
         EXPECT_EQ(copy->getInt("a", 0), 9);
     }
 }
@@ -104,7 +97,7 @@ TEST(ValueList, CanBeAssignedItselfOrItsOwnChild) {
     child->setInt("inner", 5);
 
     EXPECT_TRUE(list.assign(&list).has("child"));
-    EXPECT_THAT(readNames(list.assign(child).getNames()), ElementsAre("inner"));
+    EXPECT_THAT(readStrings(list.assign(child).getNames()), ElementsAre("inner"));
 }
 
 TEST(ValueList, NamesCanBeReadWhileTheListChangesOrIsGone) {
@@ -115,13 +108,13 @@ TEST(ValueList, NamesCanBeReadWhileTheListChangesOrIsGone) {
     list->setInt("b", 2);
 
     EXPECT_EQ(names->getCount(), -1);
-    EXPECT_THAT(readNames(names), ElementsAre("a"));
+    EXPECT_THAT(readStrings(names), ElementsAre("a"));
     EXPECT_THROW(names->nextConstElement(), CEndOfEnumError);
     names->reset();
     list = nullptr;
-    EXPECT_THAT(readNames(names), ElementsAre("b"));
+    EXPECT_THAT(readStrings(names), ElementsAre("b"));
     names->reset();
-    EXPECT_THAT(readNames(names), ElementsAre("b"));
+    EXPECT_THAT(readStrings(names), ElementsAre("b"));
 }
 
 } // namespace

@@ -1,14 +1,11 @@
-#include <climits>
 #include <filesystem>
-#include <variant>
-#include <vector>
 
-#include "data/collections/Enumerations.h"
 #include "data/memory/IMemoryBlock.h"
 #include "data/store/CXmlValueStore.h"
 #include "data/uri/CURI.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/MemoryBlocks.h"
+#include "tests/support/ReadStrings.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ValueSamples.h"
 
@@ -22,13 +19,6 @@ constexpr char kMark[] = "\xef\xbb\xbf";
 
 P<IValueStore> open(const P<IURI>& uri, int mode = StoreMode::kReadWrite) {
     return createObject<CXmlValueStoreFactory>()->createValueStore(uri.get(), mode);
-}
-
-std::vector<String> readNames(const P<IConstEnum>& names) {
-    std::vector<String> result;
-    while (names->hasMoreElements())
-        result.push_back(nextString(names));
-    return result;
 }
 
 std::string nested(int depth) {
@@ -57,7 +47,7 @@ TEST(XmlValueStore, TheFactoryServesXmlFilesOnly) {
 TEST(XmlValueStore, WritesTheFileAtEveryChange) {
     const ScratchFolder folder;
     const auto store = open(folder.uri("s.xml"));
-    EXPECT_THAT(readNames(store->getValueNames()), IsEmpty());
+    EXPECT_THAT(readStrings(store->getValueNames()), IsEmpty());
     EXPECT_FALSE(store->getSubStore("missing", StoreMode::kRead));
     EXPECT_FALSE(folder.exists("s.xml"));
 
@@ -70,8 +60,8 @@ TEST(XmlValueStore, WritesTheFileAtEveryChange) {
                                         "<valuestore x=\"6\" width=\"640\">\n"
                                         "\t<main__32__window __L__1st=\"true\" />\n"
                                         "</valuestore>\n");
-    EXPECT_THAT(readNames(store->getValueNames()), ElementsAre("x", "width"));
-    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("main window"));
+    EXPECT_THAT(readStrings(store->getValueNames()), ElementsAre("x", "width"));
+    EXPECT_THAT(readStrings(store->getSubStoreNames()), ElementsAre("main window"));
 
     folder.write("s.xml", "changed behind the store's back");
     store->removeValue("never set");
@@ -95,7 +85,7 @@ TEST(XmlValueStore, EscapesNamesThatWouldNotBeXml) {
     const auto store = open(folder.uri("n.xml"));
     store->setString("2nd try", "v");
     EXPECT_THAT(folder.read("n.xml"), testing::HasSubstr("__L__2nd__32__try=\"v\""));
-    EXPECT_THAT(readNames(open(folder.uri("n.xml"))->getValueNames()), ElementsAre("2nd try"));
+    EXPECT_THAT(readStrings(open(folder.uri("n.xml"))->getValueNames()), ElementsAre("2nd try"));
 
     // Names that the file could not give back are refused before anything changes.
     const std::string before = folder.read("n.xml");
@@ -106,7 +96,7 @@ TEST(XmlValueStore, EscapesNamesThatWouldNotBeXml) {
         EXPECT_FALSE(store->hasValue(name));
     }
     EXPECT_EQ(folder.read("n.xml"), before);
-    EXPECT_THAT(readNames(store->getValueNames()), ElementsAre("2nd try"));
+    EXPECT_THAT(readStrings(store->getValueNames()), ElementsAre("2nd try"));
 }
 
 TEST(XmlValueStore, GettersReadTheTextsOfTheFile) {
@@ -145,7 +135,7 @@ TEST(XmlValueStore, GettersReadTheTextsOfTheFile) {
     EXPECT_FALSE(found);
     EXPECT_FALSE(store->getBinary("missing", nullptr));
 
-    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("twice", "twice"));
+    EXPECT_THAT(readStrings(store->getSubStoreNames()), ElementsAre("twice", "twice"));
     EXPECT_EQ(store->getSubStore("twice", StoreMode::kRead)->getInt("a", 0), 1);
 
     store->setInt("new", 1);
@@ -190,7 +180,7 @@ TEST(XmlValueStore, EveryValueComesBackFromTheFile) {
     const auto store = open(uri, StoreMode::kRead);
     expectSamples(*store);
     expectSamples(*store->getSubStore("nested", StoreMode::kRead)->getSubStore("deeper", StoreMode::kRead));
-    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("nested"));
+    EXPECT_THAT(readStrings(store->getSubStoreNames()), ElementsAre("nested"));
 }
 
 TEST(XmlValueStore, AFileThatDoesNotParseMakesNoStore) {
@@ -290,7 +280,7 @@ TEST(XmlValueStore, ASubStoreOfARemovedElementIsNoLongerUsable) {
     }
     sibling->setInt("x", 1);
     EXPECT_EQ(open(folder.uri("v.xml"))->getSubStore("d", StoreMode::kRead)->getInt("x", 0), 1);
-    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("d"));
+    EXPECT_THAT(readStrings(store->getSubStoreNames()), ElementsAre("d"));
 }
 
 TEST(XmlValueStore, SubStoresNestNoDeeperThanAFileIsRead) {

@@ -126,6 +126,22 @@ TEST_F(Muxing, KeepsEveryPictureAndSampleInStep) {
     EXPECT_TRUE(ffmpeg(folder, "-i 4.mkv+a.wav.avi -f s16le -") == ffmpeg(folder, "-i a.wav -f s16le -"));
 }
 
+TEST_F(Muxing, WritesMp4AsM4vAndMpgAsDvdInAnyCase) {
+    make({"-map 0 -c:v mpeg4 v.avi", "-map 1 a.ac3"});
+    mux("o.Mp4", {"v.avi", "a.ac3"});
+    mux("o.MPG", {"v.avi", "a.ac3"});
+    EXPECT_EQ(ffprobe(folder, "-show_entries format_tags=major_brand -of csv=p=0 o.Mp4"), "M4V \n");
+    // Of the program streams, only a DVD's has navigation packs, which are private stream 2.
+    EXPECT_NE(folder.read("o.MPG").find(std::string("\0\0\1\xBF", 4)), std::string::npos);
+}
+
+TEST_F(Muxing, KeepsTheAspectThatTheInputsContainerGives) {
+    make({"-map 0 -c:v libx264 square.mp4"});
+    ffmpeg(folder, "-i square.mp4 -c copy -aspect 16:9 wide.mkv");
+    mux("o.mp4", {"wide.mkv"});
+    EXPECT_EQ(ffprobe(folder, "-show_entries stream=sample_aspect_ratio -of csv=p=0 o.mp4"), "16:11\n");
+}
+
 TEST_F(Muxing, JoinsWhatTheEncoderWritesAndLeavesTheEncoderAsItWas) {
     make({"-c:v mpeg4 -c:a pcm_s16le original.mov"});
     Names videos = {"v.mp4", "v.avi", "v.mkv", "v.mov", "v.3gp", "v.m2v", "v.mpg", "v.ts"};

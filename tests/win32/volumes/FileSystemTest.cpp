@@ -3,7 +3,7 @@
 #include "data/filesystem/IFileProgressListener.h"
 #include "data/uri/CURI.h"
 #include "tests/support/Matchers.h"
-#include "tests/support/StringEnums.h"
+#include "tests/support/ReadStrings.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/VolumeIDs.h"
 

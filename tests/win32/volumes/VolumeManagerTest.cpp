@@ -6,7 +6,7 @@
 #include "core/error/Win32Error.h"
 #include "data/uri/URIErrors.h"
 #include "tests/support/Matchers.h"
-#include "tests/support/StringEnums.h"
+#include "tests/support/ReadStrings.h"
 #include "win32/files/CVolumeManager.h"
 #include "win32/files/StorageDescriptor.h"
 

@@ -103,6 +103,12 @@ TEST_P(InStep, AFileWithoutAudioGivesSecondsOfSilenceForEver) {
         source->seek(1.5);
         EXPECT_EQ(source.audio->getNextAudioChunk()->getTimestamp(), 1);
         EXPECT_NEAR(source.video->peekNextPictureTimestamp(), 1.52, 1e-6);
+        source->setStartTime(2);
+        for (const auto& [target, second, picture] : {std::tuple(-1.5, -1, -1.48), {-5.0, -2, -2.0}}) {
+            source->seek(target);
+            EXPECT_EQ(source.audio->getNextAudioChunk()->getTimestamp(), second);
+            EXPECT_NEAR(source.video->peekNextPictureTimestamp(), picture, 1e-6);
+        }
     }
 }
 

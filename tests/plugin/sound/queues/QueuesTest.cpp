@@ -109,5 +109,26 @@ TEST_P(Queues, TwoThreadsMayReadAStreamEachBetweenSeeks) {
     }
 }
 
+TEST_P(Queues, TwoThreadsMayShareAStream) {
+    const std::string samples = makeFile("a.mov");
+    const TestSource source = openSource("a.mov", kReadAudio);
+    const auto takeAll = [&] {
+        std::vector<RecordedChunk> chunks;
+        while (const P<audio::IAudioChunk> chunk = source.audio->getNextAudioChunk())
+            chunks.emplace_back(chunk.get());
+        return chunks;
+    };
+    for (int round = 0; round < 3; ++round) {
+        source->seek(round);
+        auto other = std::async(std::launch::async, takeAll);
+        Recording rest;
+        rest.chunks = takeAll();
+        std::ranges::move(other.get(), std::back_inserter(rest.chunks));
+        std::ranges::sort(rest.chunks, {}, &RecordedChunk::time);
+        ASSERT_TRUE(isSame(rest.pcm(), samples.substr(round * kBytesPerSecond)));
+        ASSERT_TRUE(isGapless(rest, round));
+    }
+}
+
 } // namespace
 } // namespace zel2::common

@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "core/text/String.h"
 #include "data/collections/Enumerations.h"
 
-// Enumerations of strings as vectors, which matchers can compare.
 namespace tavo {
 
-// Reads what is left of `strings`.
+// The rest of an enumeration, in its order, to compare with a list: an element that is no string reads as null.
 inline std::vector<String> readStrings(const P<IConstEnum>& strings) {
     std::vector<String> result;
     while (strings->hasMoreElements())
