@@ -198,13 +198,11 @@ TEST_F(MutatedMedia, OriginalsAreReadAndMuxed) {
 TEST_F(MutatedMedia, GiveErrorsAtWorst) {
     const int count = abuseCount(2 * std::size(kOriginals), 2000);
     int delivered = 0, muxed = 0;
-    for (int index = 0, failing = 0; index < count && failing < kMostFailingCases; ++index) {
-        const FailureCount failures;
-        const auto [someItems, muxedFile] = survive(index, abuseSeed(index));
+    runAbuseCases(count, [&](int index, uint32_t seed) {
+        const auto [someItems, muxedFile] = survive(index, seed);
         delivered += someItems;
         muxed += muxedFile;
-        failing += failures.grown();
-    }
+    });
     std::printf("Of %d damaged files, %d gave items and %d were muxed.\n", count, delivered, muxed);
 }
 
