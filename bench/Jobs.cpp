@@ -3,6 +3,7 @@
 
 #include "Works.h"
 #include "examples/host/Arguments.h"
+#include "examples/host/Console.h"
 
 namespace zel2::bench {
 namespace {
@@ -23,10 +24,6 @@ constexpr KindName kKindNames[] = {
     {WorkKind::Mux, "mux"},
 };
 
-std::string formatSize(std::pair<int, int> size) {
-    return std::to_string(size.first) + "x" + std::to_string(size.second);
-}
-
 } // namespace
 
 std::vector<std::string> toArguments(const Job& job) {
@@ -43,8 +40,8 @@ std::vector<std::string> toArguments(const Job& job) {
     add(job.video, "--video");
     add(job.audio, "--audio");
     add(job.threads, "--threads");
-    add(job.maxSize.first > 0, "--max", formatSize(job.maxSize));
-    add(job.size.first > 0, "--size", formatSize(job.size));
+    add(job.maxSize.first > 0, "--max", host::formatSize(job.maxSize.first, job.maxSize.second));
+    add(job.size.first > 0, "--size", host::formatSize(job.size.first, job.size.second));
     std::string seeks;
     for (const double seconds : job.seeks)
         seeks += (seeks.empty() ? "" : ",") + std::to_string(seconds);

@@ -1,14 +1,10 @@
 // The benchmark of zel2_ffmpeg.dll. bench/run makes its media and starts it; Driver.cpp says what it runs.
 
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "Driver.h"
-#include "core/error/CException.h"
 #include "data/uri/IPathes.h"
 #include "examples/host/Arguments.h"
-#include "examples/host/Console.h"
 #include "examples/host/Host.h"
 
 namespace zel2::bench {
@@ -43,19 +39,5 @@ void run(std::span<const std::string> words) {
 } // namespace zel2::bench
 
 int wmain(int count, wchar_t** arguments) {
-    using namespace zel2::bench;
-    try {
-        std::vector<std::string> words;
-        for (int i = 1; i < count; ++i)
-            words.push_back(tavo::String::fromWide(arguments[i]).toStdString());
-        run(words);
-        return EXIT_SUCCESS;
-    } catch (const zel2::host::CUsageError& error) {
-        zel2::host::printError(std::string("error: ") + error.what() + "\n" + kUsage);
-    } catch (const tavo::CException& error) {
-        zel2::host::printError("error: " + error.getDescription().toStdString());
-    } catch (const std::exception& error) {
-        zel2::host::printError(std::string("error: ") + error.what());
-    }
-    return EXIT_FAILURE;
+    return zel2::host::runCommandLine(count, arguments, zel2::bench::run, std::string("\n") + zel2::bench::kUsage);
 }

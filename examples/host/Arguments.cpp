@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <exception>
+
+#include "Console.h"
+#include "core/error/CException.h"
 
 namespace zel2::host {
 namespace {
@@ -82,6 +87,24 @@ std::pair<int, int> CArguments::getSize(const std::string& name) const {
 
 void CArguments::refuse(const std::string& name, const std::string& expected) const {
     throw CUsageError(name + " takes " + expected + ", not \"" + values_.at(name) + "\"");
+}
+
+int runCommandLine(int count, wchar_t** arguments, void (*run)(std::span<const std::string> words),
+                   const std::string& usageNote) {
+    try {
+        std::vector<std::string> words;
+        for (int i = 1; i < count; ++i)
+            words.push_back(tavo::String::fromWide(arguments[i]).toStdString());
+        run(words);
+        return EXIT_SUCCESS;
+    } catch (const CUsageError& error) {
+        printError(std::string("error: ") + error.what() + usageNote);
+    } catch (const tavo::CException& error) {
+        printError("error: " + error.getDescription().toStdString());
+    } catch (const std::exception& error) {
+        printError(std::string("error: ") + error.what());
+    }
+    return EXIT_FAILURE;
 }
 
 } // namespace zel2::host

@@ -43,4 +43,9 @@ private:
     std::map<std::string, std::string> values_;
 };
 
+// The body of a program's wmain: hands `run` the words that follow the program's name, in UTF-8, and prints what it
+// throws as an error, a CUsageError with `usageNote` after it. Returns the program's exit code.
+int runCommandLine(int count, wchar_t** arguments, void (*run)(std::span<const std::string> words),
+                   const std::string& usageNote);
+
 } // namespace zel2::host

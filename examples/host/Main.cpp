@@ -1,13 +1,10 @@
 // An example host of zel2_ffmpeg.dll. Host.cpp loads the plug-in, and each command has a file of its own.
 
 #include <algorithm>
-#include <cstdlib>
-#include <vector>
 
 #include "Arguments.h"
 #include "Commands.h"
 #include "Console.h"
-#include "core/error/CException.h"
 
 namespace zel2::host {
 namespace {
@@ -67,19 +64,5 @@ void run(std::span<const std::string> words) {
 } // namespace zel2::host
 
 int wmain(int count, wchar_t** arguments) {
-    using namespace zel2::host;
-    try {
-        std::vector<std::string> words;
-        for (int i = 1; i < count; ++i)
-            words.push_back(tavo::String::fromWide(arguments[i]).toStdString());
-        run(words);
-        return EXIT_SUCCESS;
-    } catch (const CUsageError& error) {
-        printError(std::string("error: ") + error.what() + "; see --help");
-    } catch (const tavo::CException& error) {
-        printError("error: " + error.getDescription().toStdString());
-    } catch (const std::exception& error) {
-        printError(std::string("error: ") + error.what());
-    }
-    return EXIT_FAILURE;
+    return zel2::host::runCommandLine(count, arguments, zel2::host::run, "; see --help");
 }

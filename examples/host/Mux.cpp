@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdint>
 
 #include "Arguments.h"
 #include "Commands.h"

@@ -120,9 +120,13 @@ Recording readAll(const TestSource& source, int maxItems) {
     return recording;
 }
 
-TestSource PluginTest::createSource(std::string_view name, unsigned flags, const SourceOptions& options) const {
-    const P<ISource> source = plugin->createSource(folder.uri(name).get(), flags, 0, &options);
+TestSource createTestSource(IZELPlugin& plugin, const IURI* file, unsigned flags, const SourceOptions& options) {
+    const P<ISource> source = plugin.createSource(file, flags, 0, &options);
     return {castOrThrow<IVideoSource>(source.get()), castOrThrow<IAudioSource>(source.get()), flags};
+}
+
+TestSource PluginTest::createSource(std::string_view name, unsigned flags, const SourceOptions& options) const {
+    return createTestSource(*plugin, folder.uri(name).get(), flags, options);
 }
 
 TestSource PluginTest::openSource(std::string_view name, unsigned flags, const SourceOptions& options) const {

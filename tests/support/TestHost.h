@@ -87,6 +87,10 @@ struct TestSource {
 inline constexpr unsigned kReadBoth = kReadVideo | kReadAudio;
 inline constexpr SourceOptions kStereo48k = {.nSampleRate = 48000, .nChannels = 2, .nBytesPerSample = 2};
 
+// What `plugin` makes of the file, not yet opened.
+TestSource createTestSource(IZELPlugin& plugin, const IURI* file, unsigned flags,
+                            const SourceOptions& options = kStereo48k);
+
 // Copies of what a source delivers. They hold none of the host's blocks.
 struct RecordedPicture {
     explicit RecordedPicture(IZELPicture* picture);

@@ -7,9 +7,9 @@
 #include "data/filesystem/IFileTypesManager.h"
 #include "data/uri/IPathes.h"
 #include "win32/files/FileFindData.h"
-#include "win32/files/FindHandle.h"
 #include "win32/files/ShellNamespace.h"
 #include "win32/system/FileTime.h"
+#include "win32/system/FindHandle.h"
 
 namespace tavo::win32 {
 namespace {

@@ -5,7 +5,7 @@
 #include "core/object/CObject.h"
 #include "data/filesystem/IFileObjectCursor.h"
 #include "data/uri/CURI.h"
-#include "win32/files/FindHandle.h"
+#include "win32/system/FindHandle.h"
 
 namespace tavo::win32 {
 

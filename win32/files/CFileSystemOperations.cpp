@@ -13,7 +13,7 @@
 #include "data/uri/URIErrors.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/FileOperations.h"
-#include "win32/files/FindHandle.h"
+#include "win32/system/FindHandle.h"
 #include "win32/system/PathRules.h"
 #include "win32/system/WindowsVersion.h"
 
@@ -291,14 +291,9 @@ bool CFileSystem::createFolder(const IURI* uri, bool failIfExists) {
     const size_t first = path.find_first_of(kSeparators);
     if (first == path.npos)
         throwCreateFailed(folderText, ERROR_INVALID_NAME);
-    if (path.find_first_of(kSeparators, first + 1) == path.npos) {
-        // A root, which no call makes.
-        if (!isFolderAtPath(path))
-            return false;
-        if (failIfExists)
-            throwCreateFailed(folderText, ERROR_ALREADY_EXISTS);
-        return true;
-    }
+    // A root, which no call makes, is missing here: one that is there was answered above.
+    if (path.find_first_of(kSeparators, first + 1) == path.npos)
+        return false;
 
     std::wstring folder = path;
     while (endsWithSeparator(folder))

@@ -1,7 +1,5 @@
 #include "win32/files/CFileSystemVolume.h"
 
-#include <algorithm>
-
 #include "core/error/Errors.h"
 #include "core/error/Win32Error.h"
 #include "data/collections/Enumerations.h"

@@ -3,7 +3,6 @@
 #include <objbase.h>
 
 #include <array>
-#include <iterator>
 
 #include "core/error/CException.h"
 #include "core/error/IStringLocalizer.h"

@@ -5,6 +5,7 @@
 #include "core/error/Errors.h"
 #include "data/uri/IPathes.h"
 #include "win32/files/CFileSystemFileObject.h"
+#include "win32/system/PathRules.h"
 #include "win32/system/ShellIDURI.h"
 
 namespace tavo::win32 {
@@ -13,10 +14,6 @@ namespace {
 // The attributes that an item is asked for; an item with none of them is no item to show.
 constexpr uint32_t kAskedAttributes =
     SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_BROWSABLE | SFGAO_HIDDEN | SFGAO_READONLY;
-
-bool endsWithSeparator(const String& path) {
-    return path->endsWithLatin1("/") || path->endsWithLatin1("\\");
-}
 
 } // namespace
 

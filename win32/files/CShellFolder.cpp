@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/error/Errors.h"
+#include "core/object/TUniqueHandle.h"
 #include "data/values/Scalars.h"
 #include "win32/files/IconURIs.h"
 
@@ -30,10 +31,6 @@ constexpr UINT kIconQueries[] = {
     SHGFI_SYSICONINDEX | SHGFI_LINKOVERLAY | SHGFI_ADDOVERLAYS | SHGFI_PIDL | SHGFI_SMALLICON,
     SHGFI_SYSICONINDEX | SHGFI_PIDL | SHGFI_SMALLICON,
     SHGFI_ICON | SHGFI_LINKOVERLAY | SHGFI_ADDOVERLAYS | SHGFI_PIDL | SHGFI_SMALLICON,
-};
-
-struct TaskMemoryFree {
-    void operator()(void* memory) const { CoTaskMemFree(memory); }
 };
 
 // The one item of a relative list, as the shell's folder calls take it. The shell reads no list that is not there.
@@ -91,7 +88,7 @@ String CShellFolder::getDisplayNameOf(const CItemIDList& item, uint32_t flags) c
     wchar_t* text = nullptr;
     if (FAILED(StrRetToStrW(&name, child, &text)) || !text)
         throw CError(kItemFailed);
-    const std::unique_ptr<wchar_t, TaskMemoryFree> owned(text);
+    const TUniqueHandle<wchar_t*, CoTaskMemFree> owned(text);
     return String::fromWChar(text);
 }
 

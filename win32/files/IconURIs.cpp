@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <array>
-#include <cstring>
 #include <iterator>
 
 #include "core/error/Errors.h"

@@ -8,7 +8,6 @@
 #include "core/error/Errors.h"
 #include "core/error/IStringLocalizer.h"
 #include "core/object/CGlobalObjFactory.h"
-#include "win32/system/MessageDispatch.h"
 #include "win32/system/SystemFileSystem.h"
 
 namespace tavo::win32 {

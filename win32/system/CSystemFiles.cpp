@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/error/IStringLocalizer.h"
-#include "core/object/TUniqueHandle.h"
 #include "core/text/CStringFormat.h"
 #include "core/text/Placeholders.h"
 #include "data/filesystem/IFileObject.h"
@@ -16,14 +15,13 @@
 #include "win32/system/CFileTimes.h"
 #include "win32/system/CSystem.h"
 #include "win32/system/FileImport.h"
+#include "win32/system/FindHandle.h"
 #include "win32/system/PathRules.h"
 
 // Simple file and folder operations on URIs. "file" URIs go to the system's own file system, all others to the
 // file-system manager; moves on the disk are renames.
 namespace tavo::win32 {
 namespace {
-
-using FindSearch = TUniqueHandle<HANDLE, FindClose>;
 
 constexpr const char* kFileScheme = "file";
 // Of the numbered names that an import may try; a folder rarely holds more than a few of them.
@@ -121,7 +119,7 @@ int64_t CSystem::getFileSize(const IURI* uri) const {
     if (hasWildcards(path))
         throw CFileNotFoundError(uri);
     WIN32_FIND_DATAW data;
-    const FindSearch search(FindFirstFileW(path.c_str(), &data));
+    const FindHandle search(FindFirstFileW(path.c_str(), &data));
     if (!search)
         throw CFileNotFoundError(uri);
     return static_cast<int64_t>(uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow);

@@ -10,6 +10,7 @@
 #include "win32/system/CSystem.h"
 #include "win32/system/ComPointer.h"
 #include "win32/system/ItemIDBytes.h"
+#include "win32/system/PathRules.h"
 #include "win32/system/ShellHelpers.h"
 #include "win32/system/ShellIDURI.h"
 
@@ -54,10 +55,6 @@ bool isAtLeast(const Release& release) {
 
 using itemid::bytesOf;
 using itemid::itemsSize;
-
-bool endsWithSeparator(const String& path) {
-    return path->endsWithLatin1("/") || path->endsWithLatin1("\\");
-}
 
 // Frees a list with CoTaskMemFree.
 using TaskList = TUniqueHandle<ITEMIDLIST*, CoTaskMemFree>;

@@ -39,6 +39,10 @@ bool endsWithSeparator(std::wstring_view path) {
     return !path.empty() && isSeparator(path.back());
 }
 
+bool endsWithSeparator(const String& path) {
+    return path->endsWithLatin1("/") || path->endsWithLatin1("\\");
+}
+
 bool isDriveRoot(std::wstring_view path) {
     const std::wstring_view rest = withoutLongPrefix(path);
     return rest.size() == 3 && isDrive(rest.substr(0, 2)) && isSeparator(rest[2]);

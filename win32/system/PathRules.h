@@ -4,11 +4,14 @@
 #include <string>
 #include <string_view>
 
-// Rules on Windows paths that the file operations of the system object and of the file system share. Only the last
-// four ask Windows.
+#include "core/text/String.h"
+
+// Rules on Windows paths that the file operations and the shell items of the system object and of the file system
+// share. Only the last four ask Windows.
 namespace tavo::win32 {
 
 bool endsWithSeparator(std::wstring_view path);
+bool endsWithSeparator(const String& path);
 // A drive's root, C:\ or \\?\C:\.
 bool isDriveRoot(std::wstring_view path);
 // Empty, or a drive alone (C:): Windows reads either as the current folder, which nobody named.

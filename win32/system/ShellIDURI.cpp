@@ -16,6 +16,7 @@
 #include "data/uri/IPathes.h"
 #include "data/uri/URIErrors.h"
 #include "win32/system/ComPointer.h"
+#include "win32/system/PathRules.h"
 
 namespace tavo::win32 {
 namespace {
@@ -37,10 +38,6 @@ struct ShellFree {
     IMalloc* allocator;
     void operator()(ITEMIDLIST* list) const { allocator->Free(list); }
 };
-
-bool endsWithSeparator(const String& path) {
-    return path->endsWithLatin1("/") || path->endsWithLatin1("\\");
-}
 
 // One segment's digits as an item: its size, then the bytes.
 std::vector<uint8_t> decodeItem(const String& digits, const IURI* uri) {

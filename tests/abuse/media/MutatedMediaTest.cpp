@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 
 #include "plugin/api/IZELPlugin.h"
@@ -105,19 +104,6 @@ protected:
         return folder;
     }
 
-    // Runs `work`, in which the plug-in's own errors are the only way to fail. Returns whether it got through.
-    template <class Work>
-    static bool expectOnlyErrors(const std::string& what, Work work) {
-        try {
-            work();
-            return true;
-        } catch (const CException&) {
-        } catch (const std::exception& error) {
-            ADD_FAILURE() << what << " threw " << error.what();
-        }
-        return false;
-    }
-
     // Returns the number of items read before the seeks. The seed also picks the audio format, a size to scale to,
     // an audio stream, a start time and conversions of the pictures, so that the damage reaches every path.
     size_t throughSource(const std::string& name, unsigned flags, uint32_t seed, const std::string& what) const {
@@ -212,13 +198,11 @@ TEST_F(MutatedMedia, OriginalsAreReadAndMuxed) {
 TEST_F(MutatedMedia, GiveErrorsAtWorst) {
     const int count = abuseCount(2 * std::size(kOriginals), 2000);
     int delivered = 0, muxed = 0;
-    for (int index = 0, failing = 0; index < count && failing < kMostFailingCases; ++index) {
-        const FailureCount failures;
-        const auto [someItems, muxedFile] = survive(index, abuseSeed(index));
+    runAbuseCases(count, [&](int index, uint32_t seed) {
+        const auto [someItems, muxedFile] = survive(index, seed);
         delivered += someItems;
         muxed += muxedFile;
-        failing += failures.grown();
-    }
+    });
     std::printf("Of %d damaged files, %d gave items and %d were muxed.\n", count, delivered, muxed);
 }
 

@@ -37,10 +37,7 @@ protected:
 
     // Opens, seeks and takes a glimpse; seeks again at times, within the same opening.
     Glimpse look(IZELPlugin* plugin, double target, double second = -1) const {
-        const P<ISource> made =
-            plugin->createSource(folder.uri("a.mp4").get(), kReadVideo | kReadAudio, 0, &kStereo48k);
-        const TestSource source = {castOrThrow<IVideoSource>(made.get()), castOrThrow<IAudioSource>(made.get()),
-                                   kReadVideo | kReadAudio};
+        const TestSource source = createTestSource(*plugin, folder.uri("a.mp4").get(), kReadBoth);
         source->open();
         if (second >= 0) {
             source->seek(second);

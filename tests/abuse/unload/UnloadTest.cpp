@@ -45,10 +45,7 @@ protected:
     Recording decode(bool threading) const {
         const PluginRound round;
         host->threading = threading;
-        const P<ISource> made =
-            round.create(host.get())->createSource(folder.uri("a.mkv").get(), kReadBoth, 0, &kStereo48k);
-        const TestSource source = {castOrThrow<IVideoSource>(made.get()), castOrThrow<IAudioSource>(made.get()),
-                                   kReadBoth};
+        const TestSource source = createTestSource(*round.create(host.get()), folder.uri("a.mkv").get(), kReadBoth);
         source->open();
         source->seek(0.5);
         Recording recording = readAll(source, 20);

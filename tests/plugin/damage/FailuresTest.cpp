@@ -63,7 +63,7 @@ TEST_P(Failures, ADiskThatFailsAtAnyPointIsReported) {
             EXPECT_EQ(readAll(source).chunks, expected.chunks);
             EXPECT_FALSE(fault.hasStruck());
             break;
-        } catch (const CError& error) {
+        } catch (const CError&) {
             ASSERT_TRUE(fault.hasStruck());
             EXPECT_THAT([] { throw; }, kThrowsDiskError) << allowed;
         }

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <stdexcept>
 #include <vector>
 
 #include "core/error/Win32Error.h"

@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <filesystem>
 
 #include "core/thread/KernelHandle.h"

@@ -3,9 +3,7 @@
 #include <filesystem>
 
 #include "core/object/Cast.h"
-#include "data/collections/Enumerations.h"
 #include "data/uri/CURI.h"
-#include "data/uri/IPathes.h"
 #include "data/uri/URIErrors.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"

@@ -4,14 +4,12 @@
 #include <map>
 #include <optional>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "core/object/Cast.h"
 #include "data/collections/Enumerations.h"
 #include "data/filesystem/IIconFactory.h"
 #include "data/uri/CURI.h"
-#include "data/uri/IPathes.h"
 #include "data/values/Scalars.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"

@@ -26,7 +26,6 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using testing::StartsWith;
 
-constexpr const wchar_t* kTestProgram = L"test_win32_names.exe";
 constexpr const wchar_t* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const wchar_t* kTestKey = L"Software\\tavo-names-test";
 

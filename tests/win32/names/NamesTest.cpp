@@ -22,8 +22,6 @@ namespace {
 
 using testing::SizeIs;
 
-constexpr const wchar_t* kTestProgram = L"test_win32_names.exe";
-
 // The name that the system's generator gives after `skipped` others, as the standard's own generator makes it.
 std::string nameAfter(uint32_t seed, int skipped, const std::string& prefix, const std::string& suffix) {
     std::mt19937 standard(seed);

@@ -5,15 +5,12 @@
 #include <shellapi.h>
 
 #include <cstring>
-#include <memory>
 #include <optional>
 
 #include "tests/support/ImportHook.h"
 
 namespace tavo::win32 {
 namespace {
-
-constexpr const wchar_t* kTestProgram = L"test_win32_shell.exe";
 
 FakeShellFolder* fakeDesktop = nullptr;
 

@@ -21,8 +21,6 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr const wchar_t* kTestProgram = L"test_win32_shell.exe";
-
 std::string text(const P<IURI>& uri) {
     return uri ? uri->toString().toStdString() : "(null)";
 }

@@ -22,8 +22,6 @@ using testing::ElementsAre;
 using testing::EndsWith;
 using testing::StartsWith;
 
-constexpr const wchar_t* kTestProgram = L"test_win32_shell.exe";
-
 using Bytes = std::vector<uint8_t>;
 using TaskList = TUniqueHandle<ITEMIDLIST*, CoTaskMemFree>;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/system/ITimeManager.h"
-#include "tests/support/ImportHook.h"
+#include "tests/support/DebugOutput.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/Probe.h"
 #include "tests/win32/system/Messages.h"
@@ -16,8 +16,6 @@ namespace {
 using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-constexpr const wchar_t* kTestProgram = L"test_win32_system.exe";
 
 class CTestHandler : public CObject, public virtual IWin32SystemMessageHandler {
 public:
@@ -289,26 +287,14 @@ TEST_F(MessageLoop, AQuitThatATickTakesEndsTheLibrarysLoop) {
     EXPECT_EQ(peekQuit(), -1);
 }
 
-std::wstring written;
-
-void WINAPI writeWide(LPCWSTR text) {
-    written += text;
-}
-
-void WINAPI writeNarrow(LPCSTR text) {
-    written.append(text, text + strlen(text));
-}
-
 TEST_F(MessageLoop, AThrowingWorkerReachesTheLibrarysLoopOrTheDebuggerAndRunsAgain) {
     const P<CTestWorker> worker = addWorker([] { throw CParseError("worker failed"); });
     EXPECT_THAT([&] { runUntil([] { return false; }); }, throwsError<CParseError>("worker failed"));
 
-    written.clear();
-    const ImportHook wide(kTestProgram, "OutputDebugStringW", writeWide);
-    const ImportHook narrow(kTestProgram, "OutputDebugStringA", writeNarrow);
+    const DebugOutput debugOutput;
     const int runs = worker->runs;
     EXPECT_TRUE(pumpUntil([&] { return worker->runs >= runs + 2; }));
-    EXPECT_THAT(written, HasSubstr(L"worker failed"));
+    EXPECT_THAT(debugOutput.getText(), HasSubstr(L"worker failed"));
 }
 
 TEST_F(MessageLoop, HandlersSeeRetrievedMessagesNewestFirstAndMayConsumeThem) {

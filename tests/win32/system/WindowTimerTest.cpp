@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/thread/KernelHandle.h"
+#include "tests/support/DebugOutput.h"
 #include "tests/support/ImportHook.h"
 #include "tests/support/Matchers.h"
 #include "tests/win32/system/Messages.h"
@@ -17,7 +18,6 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-constexpr const wchar_t* kTestProgram = L"test_win32_system.exe";
 constexpr UINT_PTR kTimerId = 17;
 
 class CRecordingListener : public CObject,
@@ -222,16 +222,6 @@ TEST_F(WindowTimer, TheClassIsRegisteredWhileAWindowLives) {
     EXPECT_FALSE(isClassRegistered());
 }
 
-std::wstring written;
-
-void WINAPI writeWide(LPCWSTR text) {
-    written += text;
-}
-
-void WINAPI writeNarrow(LPCSTR text) {
-    written.append(text, text + strlen(text));
-}
-
 HWND WINAPI failToCreate(DWORD, LPCWSTR, LPCWSTR, DWORD, int, int, int, int, HWND, HMENU, HINSTANCE, LPVOID) {
     return nullptr;
 }
@@ -253,11 +243,9 @@ TEST_F(WindowTimer, WhatAListenerThrowsReachesTheLibrarysDispatchAndNoFurther) {
     EXPECT_THAT([&] { dispatchRethrowing(message); }, throwsError<CParseError>("from a listener"));
 
     // Dispatched by the host's own loop, it goes to the debugger output.
-    written.clear();
-    const ImportHook wide(kTestProgram, "OutputDebugStringW", writeWide);
-    const ImportHook narrow(kTestProgram, "OutputDebugStringA", writeNarrow);
+    const DebugOutput debugOutput;
     EXPECT_EQ(SendMessageW(timer->getHandle(), WM_APP, 0, 0), 0);
-    EXPECT_THAT(written, HasSubstr(L"from a listener"));
+    EXPECT_THAT(debugOutput.getText(), HasSubstr(L"from a listener"));
 }
 
 // As when the library is unloaded on another thread than the one that made the window.

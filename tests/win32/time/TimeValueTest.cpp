@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "core/object/CObject.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/UnixTools.h"
 #include "tests/win32/time/TimeTesting.h"

@@ -1,9 +1,9 @@
 #include <type_traits>
 
-#include "data/collections/Enumerations.h"
 #include "data/filesystem/IFileProgressListener.h"
 #include "data/uri/CURI.h"
 #include "tests/support/Matchers.h"
+#include "tests/support/ReadStrings.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/VolumeIDs.h"
 
@@ -15,13 +15,6 @@ using testing::ElementsAreArray;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::Not;
-
-std::vector<String> readStrings(const P<IConstEnum>& strings) {
-    std::vector<String> result;
-    while (strings->hasMoreElements())
-        result.push_back(nextString(strings));
-    return result;
-}
 
 std::vector<String> withPrefix(const P<IConstEnum>& names) {
     std::vector<String> ids;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/error/Win32Error.h"
-#include "data/collections/Enumerations.h"
 #include "data/uri/URIErrors.h"
 #include "tests/support/Matchers.h"
+#include "tests/support/ReadStrings.h"
 #include "win32/files/CVolumeManager.h"
 #include "win32/files/StorageDescriptor.h"
 
@@ -18,13 +18,6 @@ using testing::Contains;
 using testing::ElementsAreArray;
 using testing::Gt;
 using testing::StartsWith;
-
-std::vector<String> readStrings(const P<IConstEnum>& strings) {
-    std::vector<String> result;
-    while (strings->hasMoreElements())
-        result.push_back(nextString(strings));
-    return result;
-}
 
 // The drive roots by another way of asking Windows.
 std::vector<String> rootsOfDriveMask() {
