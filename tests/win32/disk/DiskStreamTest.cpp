@@ -8,6 +8,7 @@
 #include "tests/support/AsIfOnWindows.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/ThreadWindows.h"
 #include "win32/system/CDiskIOStream.h"
 #include "win32/system/CDiskStreamFactory.h"
 
@@ -114,10 +115,7 @@ TEST_F(DiskStreamTest, AMissingFileIsNamedByItsPathAndMakesNoWindow) {
     const P<IURI> missing = createObject<CURI>("file:///C:/no%20such.mp4");
     EXPECT_THAT([&] { openInputStream(missing.get(), ShareMode::Read); },
                 throwsError<CFileNotFoundError>(R"(The file 'C:\no such.mp4' was not found.)"));
-    for (const HWND parent : {HWND{}, HWND_MESSAGE}) {
-        for (HWND window = nullptr; (window = FindWindowExW(parent, window, nullptr, nullptr));)
-            EXPECT_NE(GetWindowThreadProcessId(window, nullptr), GetCurrentThreadId());
-    }
+    EXPECT_THAT(listThreadWindows(), testing::IsEmpty());
 }
 
 TEST_F(DiskStreamTest, OpenModesKeepTruncateOrCreate) {

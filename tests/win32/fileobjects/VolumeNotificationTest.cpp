@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/Matchers.h"
+#include "tests/support/ThreadWindows.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/VolumeBroadcast.h"
 #include "win32/system/CMessageWindow.h"
@@ -50,14 +51,10 @@ private:
     std::vector<std::string>& log_;
 };
 
-// Only this thread's: the other test programs that run meanwhile make message windows of the same class.
+// Only this thread's: the other test programs that run meanwhile make message windows of the same class, and the
+// system object, once made, keeps two of its own.
 std::set<HWND> listMessageWindows() {
-    std::set<HWND> windows;
-    for (HWND window = nullptr; (window = FindWindowExW(nullptr, window, messageWindowClassName, nullptr));) {
-        if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
-            windows.insert(window);
-    }
-    return windows;
+    return listThreadWindows(messageWindowClassName);
 }
 
 class VolumeNotification : public testing::Test {
@@ -90,9 +87,10 @@ TEST_F(VolumeNotification, ABroadcastReachesTheListenersNewestFirstDriveByDrive)
     const P<CListener> second = makeListener("second");
     const HWND window = addFirstListener(first.get());
     ASSERT_TRUE(window);
+    const std::set<HWND> windows = listMessageWindows();
     fileSystem->addOwnedVolumeListener(second.get());
     // The second listener makes no second window.
-    EXPECT_THAT(listMessageWindows(), testing::Contains(window));
+    EXPECT_EQ(listMessageWindows(), windows);
 
     DEV_BROADCAST_VOLUME volume = makeVolumeRecord(kDriveE | kDriveF);
     SendMessageW(window, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume));
