@@ -346,6 +346,7 @@ UINT WINAPI fakeDriveType(const char* root) {
 }
 
 TEST(FixedDrives, TheFirstFromCOnIsFound) {
+    askedRoots.clear();
     const auto bit = [](char letter) { return 1u << (letter - 'A'); };
     EXPECT_EQ(findFirstFixedDrive(bit('A') | bit('B') | bit('C') | bit('D') | bit('Z'), fakeDriveType), "D:\\");
     EXPECT_THAT(askedRoots, ElementsAre("C:\\", "D:\\"));

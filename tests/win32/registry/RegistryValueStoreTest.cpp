@@ -331,6 +331,7 @@ LSTATUS WINAPI deleteKeyAndTell(HKEY key, LPCWSTR name) {
 }
 
 TEST_F(RegistryValueStoreTest, BeforeNTAKeyGoesThroughRegDeleteKey) {
+    keysDeleted.clear();
     const auto store = open();
     store->getSubStore("leaf", StoreMode::kWrite);
     const AsIfOnWindows windows98(kTestProgram, kWindows98);
