@@ -17,13 +17,16 @@ namespace tavo {
 inline constexpr int kPatience = 10'000;
 
 // The host's own loop: dispatches until `done` answers true, or the time runs out. False then.
+//
+// It wakes for messages that wait already, not only for new ones: code that ran meanwhile may have peeked at the queue
+// (a window timer does as it stops), and a plain wait then sleeps through a tick that is due.
 inline bool pumpUntil(const std::function<bool()>& done, int milliseconds = kPatience) {
     const DWORD start = GetTickCount();
     while (!done()) {
         const DWORD spent = GetTickCount() - start;
         if (spent >= static_cast<DWORD>(milliseconds))
             return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - spent, QS_ALLINPUT);
+        MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds - spent, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         MSG message;
         while (!done() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);

@@ -43,6 +43,9 @@ TEST(Unload, ALibraryThatMadeItsSystemObjectGoesAndComesAgainWhileTheHostDispatc
         EXPECT_TRUE(findClass(guest, theirs) && findClass(GetModuleHandleW(nullptr), ours) &&
                     theirs.lpfnWndProc != ours.lpfnWndProc);
 
+        // A tick of the host's falls due while the library goes, as on a busy machine, and the library's timer peeks
+        // at the queue as it stops.
+        Sleep(150);
         ASSERT_TRUE(FreeLibrary(guest));
         EXPECT_FALSE(GetModuleHandleW(kGuestFile));
         EXPECT_FALSE(findClass(guest, theirs));
