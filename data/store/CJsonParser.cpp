@@ -1,5 +1,6 @@
 #include "data/store/CJsonParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -10,10 +11,9 @@
 
 #include "core/text/CStringFormat.h"
 #include "core/text/CharEncodings.h"
-#include "data/memory/CMemoryBlock.h"
-#include "data/stream/CMemoryIOStream.h"
 #include "data/stream/CTextFileReader.h"
 #include "data/stream/IStreamManager.h"
+#include "data/stream/StreamErrors.h"
 #include "data/values/Scalars.h"
 
 namespace tavo {
@@ -91,13 +91,34 @@ double toDouble(const NumberText& number) {
 
 void CParserBase::startReading(IInStream* stream) {
     stream_ = createObject<CPeekableInStream>(stream);
+    units_.clear();
+    next_ = 0;
+}
+
+void CParserBase::startReading(std::wstring units) {
+    stream_ = nullptr;
+    units_ = std::move(units);
+    next_ = 0;
+}
+
+bool CParserBase::isAtEnd() const {
+    return stream_ ? stream_->isEOF() : next_ == units_.size();
+}
+
+int64_t CParserBase::getPosition() const {
+    return stream_ ? stream_->getPosition() : static_cast<int64_t>(next_) * kUnitSize;
 }
 
 bool CParserBase::hasMoreChars() const {
-    return !stream_->isEOF();
+    return !isAtEnd();
 }
 
 wchar_t CParserBase::peekChar() {
+    if (!stream_) {
+        if (next_ == units_.size())
+            throw CParseError("unexpected end of stream");
+        return units_[next_];
+    }
     wchar_t unit = 0;
     if (stream_->isEOF() || stream_->peek(&unit, kUnitSize) < kUnitSize)
         throw CParseError("unexpected end of stream");
@@ -105,28 +126,47 @@ wchar_t CParserBase::peekChar() {
 }
 
 wchar_t CParserBase::readChar() {
+    if (!stream_) {
+        if (next_ == units_.size())
+            throw CEndOfStreamError();
+        return units_[next_++];
+    }
     wchar_t unit = 0;
     stream_->readFully(&unit, kUnitSize);
     return unit;
 }
 
 int CParserBase::readChars(wchar_t* units, int count) {
-    return stream_->read(units, count * kUnitSize) / kUnitSize;
+    if (stream_)
+        return stream_->read(units, count * kUnitSize) / kUnitSize;
+    const size_t taken = std::min(static_cast<size_t>(std::max(count, 0)), units_.size() - next_);
+    std::copy_n(units_.data() + next_, taken, units);
+    next_ += taken;
+    return static_cast<int>(taken);
 }
 
 void CParserBase::skipChars(int count) {
-    stream_->skipFully(count * kUnitSize);
+    if (stream_) {
+        stream_->skipFully(count * kUnitSize);
+        return;
+    }
+    const size_t rest = units_.size() - next_;
+    if (static_cast<size_t>(std::max(count, 0)) > rest) {
+        next_ = units_.size();
+        throw CEndOfStreamError();
+    }
+    next_ += count;
 }
 
 void CParserBase::expectChar(wchar_t expected) {
-    if (stream_->isEOF())
+    if (isAtEnd())
         throw CParseError("unexspected end of stream");
     const wchar_t found = readChar();
     if (found == expected)
         return;
     CStringFormat message("Expected char '%s' not found at postion %d - found '%s'");
     message << charText(expected);
-    message.doInt(stream_->getPosition(), true);
+    message.doInt(getPosition(), true);
     message << charText(found);
     throw CParseError(message.getResult());
 }
@@ -139,7 +179,7 @@ void CParserBase::expectCharNoCase(wchar_t expected) {
 }
 
 void CParserBase::skipWhitespace() {
-    while (!stream_->isEOF()) {
+    while (!isAtEnd()) {
         const wchar_t next = peekChar();
         if (next != '\t' && next != '\n' && next != '\r' && next != ' ')
             return;
@@ -150,8 +190,13 @@ void CParserBase::skipWhitespace() {
 
 bool CParserBase::isNextIn(wchar_t first, wchar_t last) {
     wchar_t unit = 0;
-    if (stream_->isEOF() || stream_->peek(&unit, kUnitSize) < kUnitSize)
+    if (!stream_) {
+        if (next_ == units_.size())
+            return false;
+        unit = units_[next_];
+    } else if (stream_->isEOF() || stream_->peek(&unit, kUnitSize) < kUnitSize) {
         return false;
+    }
     return unit >= first && unit <= last;
 }
 
@@ -185,11 +230,11 @@ P<IVariant> CJsonParser::parseURI(const IURI* uri) {
 P<IVariant> CJsonParser::parseText(const String& text) {
     if (text.isEmpty())
         return nullptr;
-    const std::wstring units = text.toWide();
+    std::wstring units = text.toWide();
     if (units.size() > INT_MAX / kUnitSize)
         throw CJsonParserError("the text is too large to be read");
-    const int byteCount = static_cast<int>(units.size()) * kUnitSize;
-    return parseStream(createObject<CMemoryIOStream>(createObject<CMemoryBlock>(byteCount, units.data())).get());
+    startReading(std::move(units));
+    return parseRoot();
 }
 
 P<IVariant> CJsonParser::parseStream(IInStream* stream) {
