@@ -41,6 +41,10 @@ struct NumberText {
 bool toInteger(const NumberText& number, int64_t& result) {
     if (number.exponent > 1)
         return false;
+    // A digit other than 0 among the first five puts the fraction at 0.00001 or above; only the others need reading.
+    constexpr size_t kToleranceDigits = 5;
+    if (number.fractionDigits.find_first_not_of('0') < kToleranceDigits)
+        return false;
     if (!number.fractionDigits.empty()) {
         double fraction = 0;
         const std::string text = "0." + number.fractionDigits;
@@ -156,6 +160,23 @@ void CParserBase::skipChars(int count) {
         throw CEndOfStreamError();
     }
     next_ += count;
+}
+
+void CParserBase::readCharsUntil(wchar_t first, wchar_t second, std::wstring& text) {
+    if (stream_) {
+        while (!stream_->isEOF()) {
+            const wchar_t next = peekChar();
+            if (next == first || next == second)
+                return;
+            text += readChar();
+        }
+        return;
+    }
+    size_t end = next_;
+    while (end < units_.size() && units_[end] != first && units_[end] != second)
+        ++end;
+    text.append(units_, next_, end - next_);
+    next_ = end;
 }
 
 void CParserBase::expectChar(wchar_t expected) {
@@ -295,7 +316,7 @@ P<IVariant> CJsonParser::parseObject(int depth) {
     }
     for (;;) {
         skipWhitespace();
-        const String key = parseString()->getValue();
+        const String key = readString();
         skipWhitespace();
         expectChar(':');
         skipWhitespace();
@@ -333,28 +354,33 @@ P<IVariant> CJsonParser::parseArray(int depth) {
 }
 
 P<CVariantString> CJsonParser::parseString() {
+    return createObject<CVariantString>(readString());
+}
+
+String CJsonParser::readString() {
     skipWhitespace();
     expectChar('"');
     if (peekChar() == '"') {
         skipChars(1);
-        return createObject<CVariantString>(String(L""));
+        return String(L"");
     }
-    // Collected as code units, so that a pair of surrogates, raw or escaped, comes together again.
+    // Collected as code units, so that a pair of surrogates, raw or escaped, comes together again. Each step starts
+    // at a unit that is no quote; a quote after a step ends the string, and the end of the input fails the look at it.
     std::wstring text;
-    while (hasMoreChars()) {
-        const wchar_t unit = readChar();
-        if (unit != '\\')
-            text += unit;
-        else if (hasMoreChars())
+    for (;;) {
+        if (peekChar() == '\\') {
+            skipChars(1);
+            if (!hasMoreChars())
+                throw CJsonParserError("unexspected end of stream");
             text += readEscape();
-        else
-            break;
+        } else {
+            readCharsUntil('"', '\\', text);
+        }
         if (peekChar() == '"') {
             expectChar('"');
-            return createObject<CVariantString>(String::fromWide(text));
+            return String::fromWide(text);
         }
     }
-    throw CJsonParserError("unexspected end of stream");
 }
 
 wchar_t CJsonParser::readEscape() {

@@ -36,6 +36,8 @@ protected:
     wchar_t readChar();
     // Up to `count` units; fewer only at the end.
     int readChars(wchar_t* units, int count);
+    // Appends to `text` the units before the next `first` or `second`, or before the end, and consumes them.
+    void readCharsUntil(wchar_t first, wchar_t second, std::wstring& text);
     void skipChars(int count);
     // Consumes one unit, and throws unless it is `expected`.
     void expectChar(wchar_t expected);
@@ -93,6 +95,8 @@ private:
     P<IVariant> parseObject(int depth);
     P<IVariant> parseArray(int depth);
     P<CVariantString> parseString();
+    // A string's text; keys need no variant.
+    String readString();
     P<IVariant> parseNumber();
     P<IVariant> parseBoolean();
     P<IVariant> parseNull();

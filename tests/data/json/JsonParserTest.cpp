@@ -174,6 +174,8 @@ TEST(JsonParser, ReadsACallersStreamUpToTheEndOfTheRootAndCountsInItsBytes) {
     const auto stream = streamOf(L"words {\"a\": [1, \"b\"]} rest", 4);
     EXPECT_EQ(createObject<CJsonParser>()->parseStream(stream.get())->toString(), "Key: a\nValue: 1, b\n");
     EXPECT_EQ(stream->getPosition(), 4 + 21 * 2);
+    EXPECT_EQ(createObject<CJsonParser>()->parseStream(streamOf(L"[\"x\\ty\", \"\\u00e9\"]", 0).get())->toString(),
+              L"x\ty, \u00e9");
 
     const auto parser = createObject<CJsonParser>();
     EXPECT_THAT([&] { parser->parseStream(streamOf(L"{\"a\" 1}", 4).get()); },
