@@ -119,8 +119,7 @@ void printTextTimes(const std::function<bool(const std::string&)>& isWanted) {
         return;
     host::printLine("");
     char line[256];
-    std::snprintf(line, sizeof line, "%-52s %9s %9s %9s", heading, "256 KiB", "1 MiB",
-                  "4 MiB");
+    std::snprintf(line, sizeof line, "%-52s %9s %9s %9s", heading, "256 KiB", "1 MiB", "4 MiB");
     host::printLine(line);
     for (const Work* work : wanted) {
         int used = std::snprintf(line, sizeof line, "%-52s", work->name);

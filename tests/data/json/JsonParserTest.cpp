@@ -4,8 +4,8 @@
 #include "data/store/CJsonParser.h"
 #include "data/stream/CMemoryIOStream.h"
 #include "data/stream/StreamErrors.h"
-#include "tests/support/MemoryBlocks.h"
 #include "tests/support/Matchers.h"
+#include "tests/support/MemoryBlocks.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/UnixTools.h"
 
@@ -165,7 +165,7 @@ TEST(JsonParser, BadTextThrowsTheErrorOfItsLevel) {
 P<CMemoryIOStream> streamOf(const std::wstring& text, int prefixBytes) {
     std::string bytes(prefixBytes, 'x');
     bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
-    const auto stream = newMemoryIOStream(blockOf(bytes));
+    auto stream = newMemoryIOStream(blockOf(bytes));
     stream->setPosition(prefixBytes);
     return stream;
 }
