@@ -62,7 +62,7 @@ private:
 
     // A caller's stream is read a unit at a time, so that nothing beyond the root value is taken from it. Text held in
     // memory needs no stream: its units are read where they lie, which spares a parse several virtual calls and locks
-    // for each of them.
+    // for every unit.
     P<CPeekableInStream> stream_; // null while a text is read
     std::wstring units_;
     size_t next_ = 0; // the first unit of units_ not yet consumed
