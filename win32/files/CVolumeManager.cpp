@@ -34,10 +34,6 @@ void lookUpFunction(Function& function, HMODULE module, const char* name) {
     function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-[[noreturn]] void raiseLastError() {
-    raiseWin32Error(GetLastError());
-}
-
 // Strings that follow each other, each ended by a zero, until an empty one or the end of the text.
 P<IConstEnum> splitStrings(std::wstring_view text) {
     const P<IArray> strings = createEmptyArray();
