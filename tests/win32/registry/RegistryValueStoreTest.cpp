@@ -29,8 +29,6 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
-constexpr const wchar_t* kTestProgram = L"test_win32_registry.exe";
-
 std::string bytesOf(std::wstring_view text) {
     return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)};
 }
