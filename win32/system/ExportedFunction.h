@@ -6,9 +6,9 @@
 
 namespace tavo::win32 {
 
-// A function that a DLL exports, for the calls that not every Windows has. Windows knows only the name: the type is the
-// caller's word, so take it from the function's own declaration wherever the SDK has one. Null when the module does not
-// export the name; `module` must not be null.
+// A function that a DLL exports, for the calls that not every Windows has; null when the module does not export the
+// name. Windows knows only the name: the type is the caller's word, so take it from the function's own declaration
+// wherever the SDK has one.
 template <class Function>
 Function findFunction(HMODULE module, const char* name) {
     static_assert(std::is_function_v<std::remove_pointer_t<Function>>, "a pointer to a function");
