@@ -78,10 +78,7 @@ std::string manyValues(bool json) {
     for (int value = 0; value < 24; ++value) {
         const std::string name = "value" + std::to_string(value);
         const std::string content = value % 3 == 0 ? std::to_string(value * 7919 - 50000) : "text of the value " + name;
-        if (json)
-            text.append(value ? ", \"" : "\"").append(name).append("\": \"").append(content).append("\"");
-        else
-            text.append(" ").append(name).append("=\"").append(content).append("\"");
+        text += json ? (value ? ", \"" : "\"") + name + "\": \"" + content + "\"" : " " + name + "=\"" + content + "\"";
     }
     return text + (json ? ", \"sub\": {\"a\": 1, \"b\": [1, 2]}}" : ">\n\t<sub a=\"1\" b=\"two\" />\n</valuestore>\n");
 }

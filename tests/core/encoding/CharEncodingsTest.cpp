@@ -138,7 +138,7 @@ TEST(CharEncodings, SkipInvalidUnitsAlikeInEveryOperation) {
     for (const auto& [encoding, invalid] : cases) {
         SCOPED_TRACE(testing::PrintToString(invalid));
         const std::string head = invalid + encode(encoding, {0x1F600});
-        const std::string bytes = (head + invalid).append(encode(encoding, {'A'})).append(invalid);
+        const std::string bytes = head + invalid + encode(encoding, {'A'}) + invalid;
         const int length = bytes.size();
         CodePoint codePoint;
         EXPECT_THAT(decode(encoding, bytes), ElementsAre(0x1F600, 'A'));

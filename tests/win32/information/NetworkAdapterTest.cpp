@@ -224,9 +224,9 @@ TEST(NetworkAdapter, SortsPhysicalAdaptersFirstAndLargerBusesFirst) {
     EXPECT_EQ(physical5->compareTo(virtual15.get()), -1);
     EXPECT_EQ(physical5->compareTo(makeMacAddress().get()), 1);
 
-    const P<CNetworkAdapterInformation> unsorted[] = {makeAdapter({"v0"}, false, 0),   physical5,
-                                                      makeAdapter({"v20"}, false, 20), makeAdapter({"p0"}, true, 0),
-                                                      physical15, makeAdapter({"unread"}, true, -1)};
+    const P<CNetworkAdapterInformation> unsorted[] = {
+        makeAdapter({"v0"}, false, 0), physical5,  makeAdapter({"v20"}, false, 20),
+        makeAdapter({"p0"}, true, 0),  physical15, makeAdapter({"unread"}, true, -1)};
     const P<IArray> adapters = createEmptyArray();
     for (const auto& adapter : unsorted)
         adapters->add(adapter.get());
