@@ -16,4 +16,7 @@ String getSystemErrorText(uint32_t code);
 // Read GetLastError() into a variable first: making the other arguments may change it.
 [[noreturn]] void raiseWin32Error(uint32_t code, const String& message = nullString, const IBase* object = nullptr);
 
+// raiseWin32Error() for GetLastError()'s code and Windows' own text. Call it straight after the call that failed.
+[[noreturn]] void raiseLastError(const IBase* object = nullptr);
+
 } // namespace tavo::win32

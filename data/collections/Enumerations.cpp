@@ -17,4 +17,11 @@ P<IString> nextString(const P<IEnum>& elements) {
     return dynamic_cast<IString*>(elements->nextElement().get());
 }
 
+std::vector<String> readStrings(const P<IConstEnum>& strings) {
+    std::vector<String> result;
+    while (strings->hasMoreElements())
+        result.push_back(nextString(strings));
+    return result;
+}
+
 } // namespace tavo

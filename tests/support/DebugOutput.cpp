@@ -25,13 +25,17 @@ void WINAPI writeNarrow(LPCSTR text) {
 
 DebugOutput::DebugOutput()
     : wide_(kTestProgram, "OutputDebugStringW", writeWide), narrow_(kTestProgram, "OutputDebugStringA", writeNarrow) {
-    const std::lock_guard lock(mutex);
-    written.clear();
+    clear();
 }
 
 std::wstring DebugOutput::getText() const {
     const std::lock_guard lock(mutex);
     return written;
+}
+
+void DebugOutput::clear() {
+    const std::lock_guard lock(mutex);
+    written.clear();
 }
 
 } // namespace tavo

@@ -12,8 +12,9 @@ class DebugOutput {
 public:
     DebugOutput();
 
-    // All that was written since it was made.
+    // All that was written since it was made or cleared.
     std::wstring getText() const;
+    void clear();
 
 private:
     ImportHook wide_;

@@ -2,13 +2,10 @@
 
 #include <cwchar>
 
+#include "win32/system/ExportedFunction.h"
+
 namespace tavo::win32 {
 namespace {
-
-template <class Function>
-void lookUpFunction(Function& function, HMODULE module, const char* name) {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 SP_DEVINFO_DATA makeDeviceRecord() {
     SP_DEVINFO_DATA device{};

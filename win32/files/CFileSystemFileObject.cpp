@@ -23,11 +23,6 @@ bool isDriveRoot(std::wstring_view path) {
     return path.size() == kDriveRootLength && path[1] == L':';
 }
 
-[[noreturn]] void raiseLastError(const IBase* object = nullptr) {
-    const DWORD code = GetLastError();
-    raiseWin32Error(code, nullString, object);
-}
-
 String nameDrive(const String& drive) {
     std::array<wchar_t, MAX_PATH> label{};
     if (!GetVolumeInformationW((drive + "\\").toWide().c_str(), label.data(), label.size(), nullptr, nullptr, nullptr,

@@ -30,13 +30,6 @@ bool isDrivePath(const String& path) {
     return !path.isNull() && path.getLength() >= 2 && path.toWide()[1] == L':';
 }
 
-std::vector<String> readStrings(const P<IConstEnum>& strings) {
-    std::vector<String> result;
-    while (strings->hasMoreElements())
-        result.push_back(nextString(strings));
-    return result;
-}
-
 // That of findDrivePath(), for the operations that answer false for any URI they cannot place.
 String findDrivePathQuietly(const IURI* uri) {
     try {

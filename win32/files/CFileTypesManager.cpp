@@ -10,6 +10,7 @@
 #include "data/collections/Enumerations.h"
 #include "data/uri/CURI.h"
 #include "data/uri/IPathes.h"
+#include "win32/system/ExportedFunction.h"
 
 namespace tavo::win32 {
 namespace {
@@ -77,9 +78,8 @@ String FileTypeQueries::queryAssociation(ASSOCF flags, ASSOCSTR what, const Stri
 
 FileTypeQueries::PerceivedTypeLookup FileTypeQueries::findPerceivedTypeLookup() const {
     const HMODULE shlwapi = GetModuleHandleW(L"shlwapi.dll");
-    const auto function = shlwapi ? reinterpret_cast<AssocGetPerceivedTypeFunction>(
-                                        reinterpret_cast<void*>(GetProcAddress(shlwapi, "AssocGetPerceivedType")))
-                                  : nullptr;
+    const auto function =
+        shlwapi ? findFunction<AssocGetPerceivedTypeFunction>(shlwapi, "AssocGetPerceivedType") : nullptr;
     if (!function)
         return {};
     return [function](const String& extension, int32_t& perceivedType) {

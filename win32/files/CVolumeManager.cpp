@@ -13,6 +13,7 @@
 #include "core/thread/KernelHandle.h"
 #include "data/collections/IArray.h"
 #include "win32/files/StorageDescriptor.h"
+#include "win32/system/ExportedFunction.h"
 
 namespace tavo::win32 {
 namespace {
@@ -28,15 +29,6 @@ constexpr size_t kVolumeNameSpare = 101;
 // The list of mount points may grow between the two calls that read it.
 constexpr DWORD kPathNamesSpare = 1000;
 constexpr wchar_t kDevicePrefix[] = LR"(\\.\)";
-
-template <class Function>
-void lookUpFunction(Function& function, HMODULE module, const char* name) {
-    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-[[noreturn]] void raiseLastError() {
-    raiseWin32Error(GetLastError());
-}
 
 // Strings that follow each other, each ended by a zero, until an empty one or the end of the text.
 P<IConstEnum> splitStrings(std::wstring_view text) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/text/CharEncodings.h"
+
 namespace tavo::win32 {
 namespace {
 
@@ -24,19 +26,11 @@ Field readField(std::span<const std::byte> descriptor, size_t offset) {
     return field;
 }
 
-int hexValue(wchar_t digit) {
-    if (digit >= L'0' && digit <= L'9')
-        return digit - L'0';
-    if (digit >= L'a' && digit <= L'f')
-        return digit - L'a' + 10;
-    if (digit >= L'A' && digit <= L'F')
-        return digit - L'A' + 10;
-    return -1;
-}
-
 // The character of two hexadecimal digits, or 0 when they are none or it is not printable.
 char decodeByte(wchar_t high, wchar_t low) {
-    const int value = hexValue(high) < 0 || hexValue(low) < 0 ? 0 : hexValue(high) * 16 + hexValue(low);
+    const int highValue = hexDigitValue(high);
+    const int lowValue = hexDigitValue(low);
+    const int value = highValue < 0 || lowValue < 0 ? 0 : highValue * 16 + lowValue;
     return value >= kFirstPrintable && value <= kLastPrintable ? static_cast<char>(value) : 0;
 }
 

@@ -12,10 +12,8 @@ namespace tavo::win32 {
 namespace {
 
 void check(BOOL succeeded) {
-    if (!succeeded) {
-        const DWORD code = GetLastError();
-        raiseWin32Error(code);
-    }
+    if (!succeeded)
+        raiseLastError();
 }
 
 DWORD toSharing(ShareMode mode) {

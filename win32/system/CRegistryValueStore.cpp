@@ -144,18 +144,19 @@ P<IMemoryBlock> CRegistryValueStore::readBlock(const String& name, uint32_t type
     return block;
 }
 
-bool CRegistryValueStore::readFixed(const String& name, uint32_t type, void* buffer, uint32_t size) const {
+bool CRegistryValueStore::readFixed(const String& name, uint32_t type, void* buffer, uint32_t size, bool* found) const {
     const std::wstring wide = registryName(name);
-    if (!key_)
-        return false;
     DWORD storedType = 0;
     DWORD storedSize = size;
     const LSTATUS result =
-        RegQueryValueExW(key_.get(), wide.c_str(), nullptr, &storedType, static_cast<BYTE*>(buffer), &storedSize);
-    if (result == ERROR_FILE_NOT_FOUND)
-        return false;
-    check(result);
-    return storedType == type && storedSize == size;
+        key_ ? RegQueryValueExW(key_.get(), wide.c_str(), nullptr, &storedType, static_cast<BYTE*>(buffer), &storedSize)
+             : ERROR_FILE_NOT_FOUND;
+    if (result != ERROR_FILE_NOT_FOUND)
+        check(result);
+    const bool has = result == ERROR_SUCCESS && storedType == type && storedSize == size;
+    if (found)
+        *found = has;
+    return has;
 }
 
 void CRegistryValueStore::load(IInStream*) {
@@ -210,34 +211,22 @@ String CRegistryValueStore::getString(const String& name, const String& defaultV
 
 int CRegistryValueStore::getInt(const String& name, int defaultValue, bool* found) {
     int value = 0;
-    const bool has = readFixed(name, REG_DWORD, &value, sizeof(value));
-    if (found)
-        *found = has;
-    return has ? value : defaultValue;
+    return readFixed(name, REG_DWORD, &value, sizeof(value), found) ? value : defaultValue;
 }
 
 int64_t CRegistryValueStore::getInt64(const String& name, int64_t defaultValue, bool* found) {
     int64_t value = 0;
-    const bool has = readFixed(name, REG_QWORD, &value, sizeof(value));
-    if (found)
-        *found = has;
-    return has ? value : defaultValue;
+    return readFixed(name, REG_QWORD, &value, sizeof(value), found) ? value : defaultValue;
 }
 
 bool CRegistryValueStore::getBool(const String& name, bool defaultValue, bool* found) {
     DWORD value = 0;
-    const bool has = readFixed(name, REG_DWORD, &value, sizeof(value));
-    if (found)
-        *found = has;
-    return has ? value != 0 : defaultValue;
+    return readFixed(name, REG_DWORD, &value, sizeof(value), found) ? value != 0 : defaultValue;
 }
 
 double CRegistryValueStore::getDouble(const String& name, double defaultValue, bool* found) {
     double value = 0;
-    const bool has = readFixed(name, REG_BINARY, &value, sizeof(value));
-    if (found)
-        *found = has;
-    return has ? value : defaultValue;
+    return readFixed(name, REG_BINARY, &value, sizeof(value), found) ? value : defaultValue;
 }
 
 P<IMemoryBlock> CRegistryValueStore::getBinary(const String& name, IMemoryBlock* defaultValue, bool* found) {

@@ -71,8 +71,8 @@ public:
 private:
     // Null when the value is missing or of none of the types.
     P<IMemoryBlock> readBlock(const String& name, uint32_t type, uint32_t otherType) const;
-    // False when the value is missing, or not of this type and size.
-    bool readFixed(const String& name, uint32_t type, void* buffer, uint32_t size) const;
+    // False when the value is missing, or not of this type and size; `found`, when given, is told the same.
+    bool readFixed(const String& name, uint32_t type, void* buffer, uint32_t size, bool* found = nullptr) const;
     P<IConstEnum> listNames(bool subKeys) const;
     // For assignTo: the value must be there.
     P<IMemoryBlock> readForCopy(const String& name, uint32_t type, uint32_t otherType) const;

@@ -9,6 +9,7 @@
 #include "core/object/TUniqueHandle.h"
 #include "win32/system/CSystem.h"
 #include "win32/system/ComPointer.h"
+#include "win32/system/ExportedFunction.h"
 #include "win32/system/ItemIDBytes.h"
 #include "win32/system/PathRules.h"
 #include "win32/system/ShellHelpers.h"
@@ -83,8 +84,7 @@ int CSystem::getDllVersion(const String& dllName) const {
     const Library library(LoadLibraryW(dllName.toWide().c_str()));
     if (!library)
         return 0;
-    const auto getVersion =
-        reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(GetProcAddress(library.get(), "DllGetVersion")));
+    const auto getVersion = findFunction<DLLGETVERSIONPROC>(library.get(), "DllGetVersion");
     DLLVERSIONINFO info{};
     info.cbSize = sizeof(info);
     if (!getVersion || getVersion(&info) != S_OK)

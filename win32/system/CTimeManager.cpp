@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/object/CGlobalObjFactory.h"
+#include "win32/system/ExportedFunction.h"
 #include "win32/system/FileTime.h"
 #include "win32/system/TimeZoneRules.h"
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr std::int64_t kMicrosecondsPerMillisecond = 1000;
 constexpr std::int64_t kMicrosecondsPerMinute = 60'000'000;
-
-template <class Function>
-Function* findFunction(HMODULE module, const char* name) {
-    return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
 
 std::optional<TIME_ZONE_INFORMATION> getCurrentZone() {
     TIME_ZONE_INFORMATION zone;
@@ -97,14 +93,11 @@ CTimeManager::CTimeManager(const WindowsVersion& version) {
         return;
     constexpr int kNever = WindowsVersion::kNever;
     if (version.isNT)
-        systemTimeToTzSpecificLocalTime_ =
-            findFunction<decltype(::SystemTimeToTzSpecificLocalTime)>(kernel32, "SystemTimeToTzSpecificLocalTime");
+        lookUpFunction(systemTimeToTzSpecificLocalTime_, kernel32, "SystemTimeToTzSpecificLocalTime");
     if (version.isAtLeast(5, 1, kNever, kNever))
-        tzSpecificLocalTimeToSystemTime_ =
-            findFunction<decltype(::TzSpecificLocalTimeToSystemTime)>(kernel32, "TzSpecificLocalTimeToSystemTime");
+        lookUpFunction(tzSpecificLocalTimeToSystemTime_, kernel32, "TzSpecificLocalTimeToSystemTime");
     if (version.isAtLeast(6, 0, kNever, kNever))
-        getTimeZoneInformationForYear_ =
-            findFunction<decltype(::GetTimeZoneInformationForYear)>(kernel32, "GetTimeZoneInformationForYear");
+        lookUpFunction(getTimeZoneInformationForYear_, kernel32, "GetTimeZoneInformationForYear");
 }
 
 std::int64_t CTimeManager::getCurrentTimeMillis() const {

@@ -4,6 +4,7 @@
 
 #include "core/error/CException.h"
 #include "win32/system/CRegistryValueStore.h"
+#include "win32/system/ExportedFunction.h"
 #include "win32/system/WindowsVersion.h"
 
 namespace tavo::win32 {
@@ -32,7 +33,7 @@ GetUserNameExFunction findGetUserNameEx() {
     const HMODULE secur32 = LoadLibraryA("secur32.dll");
     if (!secur32)
         return nullptr;
-    return reinterpret_cast<GetUserNameExFunction>(reinterpret_cast<void*>(GetProcAddress(secur32, "GetUserNameExW")));
+    return findFunction<GetUserNameExFunction>(secur32, "GetUserNameExW");
 }
 
 String askUserNameEx(GetUserNameExFunction getUserNameEx) {

@@ -47,10 +47,8 @@ std::wstring askForText(DWORD size, Ask ask) {
     for (;;) {
         std::wstring buffer(size, L'\0');
         const DWORD length = ask(buffer.data(), size);
-        if (length == 0) {
-            const DWORD code = GetLastError();
-            raiseWin32Error(code);
-        }
+        if (length == 0)
+            raiseLastError();
         if (length < size) {
             buffer.resize(length);
             return buffer;

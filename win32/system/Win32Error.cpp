@@ -47,4 +47,9 @@ void raiseWin32Error(uint32_t code, const String& message, const IBase* object) 
     throw CError(message.isNull() ? getSystemErrorText(code) : fillInErrorText(message, code));
 }
 
+void raiseLastError(const IBase* object) {
+    const DWORD code = GetLastError();
+    raiseWin32Error(code, nullString, object);
+}
+
 } // namespace tavo::win32

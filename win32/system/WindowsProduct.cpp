@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <string>
 
+#include "win32/system/ExportedFunction.h"
 #include "win32/system/WindowsVersion.h"
 
 namespace tavo::win32 {
@@ -188,7 +189,7 @@ std::optional<OSVERSIONINFOEXW> askVersion() {
 
 template <class Function>
 Function lookUpKernel32(const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+    return findFunction<Function>(GetModuleHandleW(L"kernel32.dll"), name);
 }
 
 } // namespace

@@ -9,8 +9,8 @@
 #include "data/filesystem/StreamCopy.h"
 #include "data/uri/CURI.h"
 #include "data/uri/URIErrors.h"
-#include "tests/data/filesystem/FakeFileSystems.h"
 #include "tests/support/CByteVectorStream.h"
+#include "tests/support/FakeFileSystems.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
 

@@ -11,7 +11,7 @@
 #include "data/filesystem/CFileSystemManager.h"
 #include "data/uri/CURI.h"
 #include "data/uri/URIErrors.h"
-#include "tests/data/filesystem/FakeFileSystems.h"
+#include "tests/support/FakeFileSystems.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/Probe.h"
 #include "win32/files/CFileSystem.h"

@@ -2,13 +2,13 @@
 #include <limits>
 #include <vector>
 
+#include "data/collections/Enumerations.h"
 #include "data/store/CJsonParser.h"
 #include "data/store/CJsonValueStore.h"
 #include "data/stream/StringStreams.h"
 #include "data/uri/CURI.h"
 #include "tests/support/CByteVectorStream.h"
 #include "tests/support/Matchers.h"
-#include "tests/support/ReadStrings.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/UnixTools.h"
 #include "tests/support/ValueSamples.h"

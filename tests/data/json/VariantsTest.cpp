@@ -1,6 +1,6 @@
+#include "data/collections/Enumerations.h"
 #include "data/values/Variants.h"
 #include "tests/support/Matchers.h"
-#include "tests/support/ReadStrings.h"
 
 namespace tavo {
 namespace {

@@ -1,8 +1,8 @@
+#include "data/collections/Enumerations.h"
 #include "data/uri/IURI.h"
 #include "data/values/CValueList.h"
 #include "data/values/Scalars.h"
 #include "tests/support/Matchers.h"
-#include "tests/support/ReadStrings.h"
 
 namespace tavo {
 namespace {

@@ -1,11 +1,11 @@
 #include <filesystem>
 
+#include "data/collections/Enumerations.h"
 #include "data/memory/IMemoryBlock.h"
 #include "data/store/CXmlValueStore.h"
 #include "data/uri/CURI.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/MemoryBlocks.h"
-#include "tests/support/ReadStrings.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/ValueSamples.h"
 

@@ -7,6 +7,7 @@
 #include "data/stream/CMemoryIOStream.h"
 #include "data/stream/CStreamFactoryBase.h"
 #include "data/uri/URIErrors.h"
+#include "tests/support/FakeFileSystems.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/MemoryBlocks.h"
 #include "tests/win32/diskops/DiskTesting.h"
@@ -21,60 +22,14 @@ using testing::MatchesRegex;
 constexpr const char* kScheme = "import";
 const std::string kContent(100000, 'i');
 
-// An item of another scheme, known only by its URI.
-class CImportedItem : public CObject, public virtual IFileObject {
-public:
-    explicit CImportedItem(const IURI* uri) : uri_(uri->clone()) {}
-
-    FileKind getKind() const override { return FileKind::File; }
-    bool isFile() const override { return true; }
-    bool isFolder() const override { return false; }
-    bool hasSubFolders() const override { return false; }
-    bool isFileSystemAncestor() const override { return false; }
-    String getName() const override { return uri_->getName(); }
-    int64_t getSize() const override { return std::ssize(kContent); }
-    Time getLastAccessTime() const override { return 0; }
-    Time getLastWriteTime() const override { return 0; }
-    Time getCreationTime() const override { return 0; }
-    void setCreationTime(Time) override { throw CReadOnlyError(uri_->toString()); }
-    int32_t getAttributes() const override { return 0; }
-    void setAttributes(int32_t) override { throw CReadOnlyError(uri_->toString()); }
-    P<IURI> getURI() const override { return uri_; }
-    P<IURI> getIconURI(bool) const override { return nullptr; }
-    String getTypeName() const override { return nullString; }
-
-private:
-    P<IURI> uri_;
-};
-
-// Serves the items of its scheme, and nothing else.
-class CImportFileSystem : public CObject, public virtual IFileSystem {
+// Serves the items of its scheme, each a file known only by its URI.
+class CImportFileSystem : public CFileSystemStub {
 public:
     bool isSupportedURI(const IURI* uri) const override { return uri->isScheme(kScheme); }
-    bool isVolumeID(const String&) const override { return false; }
-    P<IFileSystemVolume> getVolume(const IURI*) override { refuse(); }
-    P<IFileSystemVolume> getVolumeByID(const String&) override { refuse(); }
-    P<IConstEnum> getVolumeIDs(const String&) override { return nullptr; }
-    void addVolumeListener(IFileSystemVolumeListener*) override {}
-    void addOwnedVolumeListener(IFileSystemVolumeListener*) override {}
-    void removeVolumeListener(IFileSystemVolumeListener*) override {}
-    int64_t getFreeSpace(const IURI*) override { refuse(); }
-    P<IConstEnum> getRootFolders() override { return nullptr; }
-    P<IConstEnum> getPathHierarchy(const IURI*) override { refuse(); }
-    P<IFileObjectCursor> getFolderCursor(const IURI*, const String&) override { refuse(); }
-    P<IFileObjectCursor> getShellFolderCursor(const IURI*) override { refuse(); }
     bool isNonFileURI(const IURI*) const override { return true; }
-    P<IFileObject> getFileObject(const IURI* uri) override { return createObject<CImportedItem>(uri); }
-    P<IURI> getDefaultIcon() override { return nullptr; }
-    P<IBase> reservedSlot16(IBase*) override { return nullptr; }
-    P<IFileInformation> getFileInformation(const IURI*) override { refuse(); }
-    bool deleteFile(const IURI*, bool) override { refuse(); }
-    bool deleteFolder(const IURI*, bool) override { refuse(); }
-    bool deleteFolderRecursive(const IURI*, bool) override { refuse(); }
-    bool createFolder(const IURI*, bool) override { refuse(); }
-
-private:
-    [[noreturn]] void refuse() const { throw CMethodNotImplementedError("CImportFileSystem", this); }
+    P<IFileObject> getFileObject(const IURI* uri) override {
+        return createObject<CFakeFileObject>(uri->clone(), false, std::ssize(kContent));
+    }
 };
 
 class CImportStreams : public CStreamFactoryBase {

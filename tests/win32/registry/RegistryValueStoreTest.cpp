@@ -29,15 +29,6 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::UnorderedElementsAre;
 
-constexpr const wchar_t* kTestProgram = L"test_win32_registry.exe";
-
-std::vector<String> readNames(const P<IConstEnum>& names) {
-    std::vector<String> result;
-    while (names->hasMoreElements())
-        result.push_back(nextString(names));
-    return result;
-}
-
 std::string bytesOf(std::wstring_view text) {
     return {reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t)};
 }
@@ -129,7 +120,7 @@ TEST_F(RegistryValueStoreTest, TheFactoryServesRegistryURIsOnly) {
     const auto make = [&](const char* text) { return factory->createValueStore(createObject<CURI>(text).get(), 1); };
     const auto user = make("registry:HKEY_CURRENT_USER");
     EXPECT_TRUE(user->hasSubStore("Software")) << "the base key itself";
-    EXPECT_THAT(readNames(user->getSubStoreNames()), testing::Contains(String("Software")));
+    EXPECT_THAT(readStrings(user->getSubStoreNames()), testing::Contains(String("Software")));
     EXPECT_TRUE(make("Registry:HKEY_CURRENT_USER/Software"));
     EXPECT_FALSE(make("file:///C:/HKEY_CURRENT_USER"));
     EXPECT_FALSE(make("HKEY_CURRENT_USER/Software"));
@@ -151,8 +142,8 @@ TEST_F(RegistryValueStoreTest, TheWriteBitCreatesKeysAndAMissingKeyGivesDefaults
     EXPECT_FALSE(missing->hasValue("any"));
     EXPECT_FALSE(missing->hasSubStore("any"));
     EXPECT_FALSE(missing->getSubStore("any", StoreMode::kReadWrite));
-    EXPECT_THAT(readNames(missing->getValueNames()), IsEmpty());
-    EXPECT_THAT(readNames(missing->getSubStoreNames()), IsEmpty());
+    EXPECT_THAT(readStrings(missing->getValueNames()), IsEmpty());
+    EXPECT_THAT(readStrings(missing->getSubStoreNames()), IsEmpty());
     EXPECT_THAT([&] { missing->setInt("x", 1); }, throwsError<CError>(HasSubstr("ccess")));
     EXPECT_THROW(missing->removeValue("x"), CFileNotFoundError);
     EXPECT_THROW(missing->removeSubStore("x"), CFileNotFoundError);
@@ -171,7 +162,7 @@ TEST_F(RegistryValueStoreTest, TheWriteBitCreatesKeysAndAMissingKeyGivesDefaults
     EXPECT_FALSE(keyExists(L"\\A\\D"));
     a->getSubStore("D", StoreMode::kWrite)->setString("s", "t");
     EXPECT_EQ(open("/A/D", StoreMode::kRead)->getString("s", ""), "t");
-    EXPECT_THAT(readNames(a->getSubStoreNames()), UnorderedElementsAre("B", "D"));
+    EXPECT_THAT(readStrings(a->getSubStoreNames()), UnorderedElementsAre("B", "D"));
 }
 
 TEST_F(RegistryValueStoreTest, EachKindOfValueHasItsType) {
@@ -207,7 +198,7 @@ TEST_F(RegistryValueStoreTest, EachKindOfValueHasItsType) {
     EXPECT_EQ(store->getDouble("binary", 5, &found), 5) << "two bytes are no double";
     EXPECT_FALSE(found);
     EXPECT_EQ(store->getString("int", "d"), "d");
-    EXPECT_THAT(readNames(store->getValueNames()),
+    EXPECT_THAT(readStrings(store->getValueNames()),
                 UnorderedElementsAre("bool", "int", "int64", "double", "string", "binary", "block"));
     EXPECT_THROW(store->setBinary("b", nullptr, 1), CInvalidArgError);
     EXPECT_THROW(store->setInt(String::fromWide({L"a\0b", 3}), 1), CInvalidArgError);
@@ -354,7 +345,7 @@ TEST_F(RegistryValueStoreTest, CopiesEveryValueAndKeyIntoAnotherStore) {
 
     const auto copy = open("/copy");
     open("/absent", StoreMode::kRead)->assignTo(copy.get());
-    EXPECT_THAT(readNames(copy->getValueNames()), IsEmpty()) << "a source without its key holds nothing";
+    EXPECT_THAT(readStrings(copy->getValueNames()), IsEmpty()) << "a source without its key holds nothing";
     const auto source = open("/source", StoreMode::kRead);
     source->assignTo(copy.get());
 
@@ -418,7 +409,7 @@ TEST_F(RegistryValueStoreTest, EveryValueComesBackFromTheRegistry) {
     const auto store = open("", StoreMode::kRead);
     expectSamples(*store);
     expectSamples(*store->getSubStore("nested", StoreMode::kRead)->getSubStore("deeper", StoreMode::kRead));
-    EXPECT_THAT(readNames(store->getSubStoreNames()), ElementsAre("nested"));
+    EXPECT_THAT(readStrings(store->getSubStoreNames()), ElementsAre("nested"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "tests/support/DebugOutput.h"
 #include "tests/support/ImportHook.h"
 #include "tests/win32/services/InstalledService.h"
 
@@ -24,17 +25,9 @@ using testing::IsEmpty;
 using testing::Not;
 using testing::Pair;
 
-constexpr const wchar_t* kTestProgram = L"test_win32_services.exe";
-
 template <class Function>
 Function* original(const wchar_t* module, const char* name) {
     return reinterpret_cast<Function*>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(module), name)));
-}
-
-std::wstring written;
-
-void WINAPI writeDebugOutput(LPCWSTR text) {
-    written += text;
 }
 
 // The library's time passes only while it sleeps, and starts 2 s before the tick count wraps around. A sleep takes a
@@ -128,13 +121,11 @@ BOOL WINAPI answerInTurn(SC_HANDLE, SC_STATUS_TYPE, BYTE* buffer, DWORD size, DW
 class Services : public testing::Test {
 protected:
     Services() {
-        written.clear();
         dependents.clear();
         opened.clear();
     }
 
-private:
-    const ImportHook debugOutput_{kTestProgram, "OutputDebugStringW", writeDebugOutput};
+    DebugOutput written;
 };
 
 TEST_F(Services, AMissingServiceAnswersAtOnceWithWindowsError) {
@@ -152,7 +143,7 @@ TEST_F(Services, AMissingServiceAnswersAtOnceWithWindowsError) {
     EXPECT_FALSE(service->Start());
     EXPECT_FALSE(service->Stop());
     EXPECT_EQ(service->getLastError(), ERROR_SERVICE_DOES_NOT_EXIST);
-    EXPECT_EQ(written,
+    EXPECT_EQ(written.getText(),
               L"CService::getState -> OpenService failed (1060)\n"
               L"CService::Start -> OpenService failed (1060)\n"
               L"CService::getState -> OpenService failed (1060)\n"
@@ -167,12 +158,12 @@ TEST_F(Services, StartsAndStopsAServiceAndTellsItsState) {
     EXPECT_EQ(service->isStopped(), IWin32Service::kYes);
     written.clear();
     EXPECT_TRUE(service->Stop());
-    EXPECT_EQ(written, L"CService::getState (tavo-test-service) -> Returned: 1\n");
+    EXPECT_EQ(written.getText(), L"CService::getState (tavo-test-service) -> Returned: 1\n");
 
     // The service is pending for a while, which the start waits out.
     written.clear();
     EXPECT_TRUE(service->Start());
-    EXPECT_EQ(written,
+    EXPECT_EQ(written.getText(),
               L"CService::getState (tavo-test-service) -> Returned: 1\n"
               L"CService::Start (tavo-test-service) -> success\n");
     EXPECT_EQ(installed.state(), DWORD{SERVICE_RUNNING});
@@ -182,11 +173,11 @@ TEST_F(Services, StartsAndStopsAServiceAndTellsItsState) {
     // A running service is not opened for control, and so not told anything.
     written.clear();
     EXPECT_TRUE(service->Start());
-    EXPECT_EQ(written, L"CService::getState (tavo-test-service) -> Returned: 4\n");
+    EXPECT_EQ(written.getText(), L"CService::getState (tavo-test-service) -> Returned: 4\n");
 
     written.clear();
     EXPECT_TRUE(service->Stop());
-    EXPECT_EQ(written,
+    EXPECT_EQ(written.getText(),
               L"CService::getState (tavo-test-service) -> Returned: 4\n"
               L"CService::Stop (tavo-test-service) -> success\n");
     EXPECT_EQ(installed.state(), DWORD{SERVICE_STOPPED});
@@ -212,7 +203,7 @@ TEST_F(Services, APendingStateIsAskedAgainAtLeastASecondApartUntilTheTimeout) {
             EXPECT_THAT(sleeps, Each(poll));
             EXPECT_GT(FakeTime::slept(), 5000u);
             EXPECT_LE(FakeTime::slept() - poll, 5000u);
-            EXPECT_EQ(written,
+            EXPECT_EQ(written.getText(),
                       L"CService::GetRealServiceState -> QueryServiceStatusEx timed out (1053)\n"
                       L"CService::getState (tavo-test-pending) -> Returned: 2\n");
         }
@@ -239,8 +230,8 @@ TEST_F(Services, AServiceThatStaysStartingCountsAsRunningAndCannotBeStarted) {
     EXPECT_FALSE(service->Start());
     EXPECT_EQ(service->getLastError(), ERROR_SERVICE_ALREADY_RUNNING);
     EXPECT_GT(FakeTime::slept(), 30000u);
-    EXPECT_THAT(written, EndsWith(L"CService::getState (tavo-test-starting) -> Returned: 2\n"
-                                  L"CService::Start (tavo-test-starting) -> service already running\n"));
+    EXPECT_THAT(written.getText(), EndsWith(L"CService::getState (tavo-test-starting) -> Returned: 2\n"
+                                            L"CService::Start (tavo-test-starting) -> service already running\n"));
 }
 
 TEST_F(Services, AStartThatEndsInAnotherStateThanRunningFails) {
@@ -252,7 +243,7 @@ TEST_F(Services, AStartThatEndsInAnotherStateThanRunningFails) {
         written.clear();
         EXPECT_FALSE(service->Start());
         EXPECT_EQ(service->getLastError(), ERROR_SERVICE_REQUEST_TIMEOUT);
-        EXPECT_THAT(written, EndsWith(L"CService::Start (tavo-test-odd) -> start wait timeout\n"));
+        EXPECT_THAT(written.getText(), EndsWith(L"CService::Start (tavo-test-odd) -> start wait timeout\n"));
     }
 }
 
@@ -264,7 +255,7 @@ TEST_F(Services, APausedServiceIsStoppedAndStartedAgain) {
     written.clear();
     EXPECT_TRUE(service->Start());
     EXPECT_EQ(installed.state(), DWORD{SERVICE_RUNNING});
-    EXPECT_EQ(written,
+    EXPECT_EQ(written.getText(),
               L"CService::getState (tavo-test-paused) -> Returned: 7\n"
               L"CService::getState (tavo-test-paused) -> Returned: 7\n"
               L"CService::Stop (tavo-test-paused) -> success\n"
@@ -277,14 +268,14 @@ TEST_F(Services, TellsWhyAServiceWouldNotStartOrStop) {
         const P<IWin32Service> service = makeService("tavo-test-broken");
         EXPECT_FALSE(service->Start());
         EXPECT_EQ(service->getLastError(), ERROR_FILE_NOT_FOUND);
-        EXPECT_THAT(written, EndsWith(L"CService::Start (tavo-test-broken) -> can not start (2)\n"));
+        EXPECT_THAT(written.getText(), EndsWith(L"CService::Start (tavo-test-broken) -> can not start (2)\n"));
     }
     const InstalledService installed(L"tavo-test-stubborn");
     const P<IWin32Service> service = makeService("tavo-test-stubborn");
     installed.start({L"no-stop"});
     EXPECT_FALSE(service->Stop());
     EXPECT_EQ(service->getLastError(), ERROR_INVALID_SERVICE_CONTROL);
-    EXPECT_THAT(written, EndsWith(L"CService::Stop (tavo-test-stubborn) -> can not stop (1052)\n"));
+    EXPECT_THAT(written.getText(), EndsWith(L"CService::Stop (tavo-test-stubborn) -> can not stop (1052)\n"));
     installed.bringDown();
 
     installed.start({L"hang-stop"});
@@ -293,7 +284,7 @@ TEST_F(Services, TellsWhyAServiceWouldNotStartOrStop) {
         EXPECT_FALSE(service->Stop());
         EXPECT_EQ(service->getLastError(), ERROR_SERVICE_REQUEST_TIMEOUT);
         EXPECT_GT(FakeTime::slept(), 30000u);
-        EXPECT_THAT(written, EndsWith(L"CService::Stop (tavo-test-stubborn) -> stop wait timeout\n"));
+        EXPECT_THAT(written.getText(), EndsWith(L"CService::Stop (tavo-test-stubborn) -> stop wait timeout\n"));
     }
     EXPECT_EQ(installed.state(), DWORD{SERVICE_STOP_PENDING});
 }
@@ -305,7 +296,7 @@ TEST_F(Services, KeepsTheErrorOfWhatWindowsRefused) {
     EXPECT_EQ(service->getState(false, 0), IWin32Service::kNoState);
     EXPECT_EQ(service->getLastError(), ERROR_ACCESS_DENIED);
     EXPECT_FALSE(service->Start());
-    EXPECT_EQ(written,
+    EXPECT_EQ(written.getText(),
               L"CService::getState -> OpenSCManager failed (5)\n"
               L"CService::getState -> OpenSCManager failed (5)\n"
               L"CService::Start -> OpenSCManager failed (5)\n");
@@ -345,7 +336,7 @@ TEST_F(Services, AWaitEndsWithTheFirstStableStateOrFailedQuery) {
     statuses = {{0}};
     const ImportHook hook(kTestProgram, "QueryServiceStatusEx", answerInTurn);
     EXPECT_EQ(makeService("tavo-test-queried")->getState(true, 5000), IWin32Service::kNoState);
-    EXPECT_EQ(written,
+    EXPECT_EQ(written.getText(),
               L"CService::GetRealServiceState -> QueryServiceStatusEx failed (5)\n"
               L"CService::getState (tavo-test-queried) -> Returned: 0\n");
 }

@@ -1,9 +1,9 @@
 #include <type_traits>
 
+#include "data/collections/Enumerations.h"
 #include "data/filesystem/IFileProgressListener.h"
 #include "data/uri/CURI.h"
 #include "tests/support/Matchers.h"
-#include "tests/support/ReadStrings.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/VolumeIDs.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "core/error/Win32Error.h"
+#include "data/collections/Enumerations.h"
 #include "data/uri/URIErrors.h"
 #include "tests/support/Matchers.h"
-#include "tests/support/ReadStrings.h"
 #include "win32/files/CVolumeManager.h"
 #include "win32/files/StorageDescriptor.h"
 

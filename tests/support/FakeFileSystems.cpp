@@ -1,4 +1,4 @@
-#include "tests/data/filesystem/FakeFileSystems.h"
+#include "tests/support/FakeFileSystems.h"
 
 #include <windows.h>
 
