@@ -263,10 +263,7 @@ void runBenchmark(const Settings& settings) {
     }
     if (isWanted("peak working set"))
         printPeakSection(settings);
-    if (isWanted("text work")) {
-        printLine("");
-        printTextTimes();
-    }
+    printTextTimes(isWanted);
 }
 
 void measure(const std::string& side, std::span<const std::string> words) {

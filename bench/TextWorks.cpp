@@ -106,15 +106,25 @@ double nanosecondsPerByte(const Work& work, int size) {
 
 } // namespace
 
-void printTextTimes() {
-    char line[256];
-    std::snprintf(line, sizeof line, "%-52s %9s %9s %9s", "text work, nanoseconds per byte", "256 KiB", "1 MiB",
-                  "4 MiB");
-    host::printLine(line);
+void printTextTimes(const std::function<bool(const std::string&)>& isWanted) {
+    // The heading names the whole table, so that asking for it by that name keeps every work.
+    const char* heading = "text work, nanoseconds per byte";
+    const bool all = isWanted(heading);
+    std::vector<const Work*> wanted;
     for (const Work& work : getWorks()) {
-        int used = std::snprintf(line, sizeof line, "%-52s", work.name);
+        if (all || isWanted(work.name))
+            wanted.push_back(&work);
+    }
+    if (wanted.empty())
+        return;
+    host::printLine("");
+    char line[256];
+    std::snprintf(line, sizeof line, "%-52s %9s %9s %9s", heading, "256 KiB", "1 MiB", "4 MiB");
+    host::printLine(line);
+    for (const Work* work : wanted) {
+        int used = std::snprintf(line, sizeof line, "%-52s", work->name);
         for (const int size : kSizes)
-            used += std::snprintf(line + used, sizeof line - used, " %9.2f", nanosecondsPerByte(work, size));
+            used += std::snprintf(line + used, sizeof line - used, " %9.2f", nanosecondsPerByte(*work, size));
         host::printLine(line);
     }
 }

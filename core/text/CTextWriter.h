@@ -32,6 +32,9 @@ public:
 
 private:
     void copy(const CTextView& text);
+    // For a text whose units are bytes, in an encoding with wider ones.
+    void writeWidened(const CTextView& text);
+    void writeAscii(const unsigned char* characters, int count);
 
     ICharEncoding* encoding_;
     int32_t encodingId_;

@@ -1,5 +1,6 @@
 #include "data/store/CJsonParser.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -10,10 +11,9 @@
 
 #include "core/text/CStringFormat.h"
 #include "core/text/CharEncodings.h"
-#include "data/memory/CMemoryBlock.h"
-#include "data/stream/CMemoryIOStream.h"
 #include "data/stream/CTextFileReader.h"
 #include "data/stream/IStreamManager.h"
+#include "data/stream/StreamErrors.h"
 #include "data/values/Scalars.h"
 
 namespace tavo {
@@ -40,6 +40,10 @@ struct NumberText {
 // The number, when its fraction is small enough to drop and the whole number that is left is exact and fits.
 bool toInteger(const NumberText& number, int64_t& result) {
     if (number.exponent > 1)
+        return false;
+    // A digit other than 0 among the first five puts the fraction at 0.00001 or above; only the others need reading.
+    constexpr size_t kToleranceDigits = 5;
+    if (number.fractionDigits.find_first_not_of('0') < kToleranceDigits)
         return false;
     if (!number.fractionDigits.empty()) {
         double fraction = 0;
@@ -91,13 +95,34 @@ double toDouble(const NumberText& number) {
 
 void CParserBase::startReading(IInStream* stream) {
     stream_ = createObject<CPeekableInStream>(stream);
+    units_.clear();
+    next_ = 0;
+}
+
+void CParserBase::startReading(std::wstring units) {
+    stream_ = nullptr;
+    units_ = std::move(units);
+    next_ = 0;
+}
+
+bool CParserBase::isAtEnd() const {
+    return stream_ ? stream_->isEOF() : next_ == units_.size();
+}
+
+int64_t CParserBase::getPosition() const {
+    return stream_ ? stream_->getPosition() : static_cast<int64_t>(next_) * kUnitSize;
 }
 
 bool CParserBase::hasMoreChars() const {
-    return !stream_->isEOF();
+    return !isAtEnd();
 }
 
 wchar_t CParserBase::peekChar() {
+    if (!stream_) {
+        if (next_ == units_.size())
+            throw CParseError("unexpected end of stream");
+        return units_[next_];
+    }
     wchar_t unit = 0;
     if (stream_->isEOF() || stream_->peek(&unit, kUnitSize) < kUnitSize)
         throw CParseError("unexpected end of stream");
@@ -105,28 +130,64 @@ wchar_t CParserBase::peekChar() {
 }
 
 wchar_t CParserBase::readChar() {
+    if (!stream_) {
+        if (next_ == units_.size())
+            throw CEndOfStreamError();
+        return units_[next_++];
+    }
     wchar_t unit = 0;
     stream_->readFully(&unit, kUnitSize);
     return unit;
 }
 
 int CParserBase::readChars(wchar_t* units, int count) {
-    return stream_->read(units, count * kUnitSize) / kUnitSize;
+    if (stream_)
+        return stream_->read(units, count * kUnitSize) / kUnitSize;
+    const size_t taken = std::min(static_cast<size_t>(std::max(count, 0)), units_.size() - next_);
+    std::copy_n(units_.data() + next_, taken, units);
+    next_ += taken;
+    return static_cast<int>(taken);
 }
 
 void CParserBase::skipChars(int count) {
-    stream_->skipFully(count * kUnitSize);
+    if (stream_) {
+        stream_->skipFully(count * kUnitSize);
+        return;
+    }
+    const size_t rest = units_.size() - next_;
+    if (static_cast<size_t>(std::max(count, 0)) > rest) {
+        next_ = units_.size();
+        throw CEndOfStreamError();
+    }
+    next_ += count;
+}
+
+void CParserBase::readCharsUntil(wchar_t first, wchar_t second, std::wstring& text) {
+    if (stream_) {
+        while (!stream_->isEOF()) {
+            const wchar_t next = peekChar();
+            if (next == first || next == second)
+                return;
+            text += readChar();
+        }
+        return;
+    }
+    size_t end = next_;
+    while (end < units_.size() && units_[end] != first && units_[end] != second)
+        ++end;
+    text.append(units_, next_, end - next_);
+    next_ = end;
 }
 
 void CParserBase::expectChar(wchar_t expected) {
-    if (stream_->isEOF())
+    if (isAtEnd())
         throw CParseError("unexspected end of stream");
     const wchar_t found = readChar();
     if (found == expected)
         return;
     CStringFormat message("Expected char '%s' not found at postion %d - found '%s'");
     message << charText(expected);
-    message.doInt(stream_->getPosition(), true);
+    message.doInt(getPosition(), true);
     message << charText(found);
     throw CParseError(message.getResult());
 }
@@ -139,7 +200,7 @@ void CParserBase::expectCharNoCase(wchar_t expected) {
 }
 
 void CParserBase::skipWhitespace() {
-    while (!stream_->isEOF()) {
+    while (!isAtEnd()) {
         const wchar_t next = peekChar();
         if (next != '\t' && next != '\n' && next != '\r' && next != ' ')
             return;
@@ -150,8 +211,13 @@ void CParserBase::skipWhitespace() {
 
 bool CParserBase::isNextIn(wchar_t first, wchar_t last) {
     wchar_t unit = 0;
-    if (stream_->isEOF() || stream_->peek(&unit, kUnitSize) < kUnitSize)
+    if (!stream_) {
+        if (next_ == units_.size())
+            return false;
+        unit = units_[next_];
+    } else if (stream_->isEOF() || stream_->peek(&unit, kUnitSize) < kUnitSize) {
         return false;
+    }
     return unit >= first && unit <= last;
 }
 
@@ -185,11 +251,11 @@ P<IVariant> CJsonParser::parseURI(const IURI* uri) {
 P<IVariant> CJsonParser::parseText(const String& text) {
     if (text.isEmpty())
         return nullptr;
-    const std::wstring units = text.toWide();
+    std::wstring units = text.toWide();
     if (units.size() > INT_MAX / kUnitSize)
         throw CJsonParserError("the text is too large to be read");
-    const int byteCount = static_cast<int>(units.size()) * kUnitSize;
-    return parseStream(createObject<CMemoryIOStream>(createObject<CMemoryBlock>(byteCount, units.data())).get());
+    startReading(std::move(units));
+    return parseRoot();
 }
 
 P<IVariant> CJsonParser::parseStream(IInStream* stream) {
@@ -250,7 +316,7 @@ P<IVariant> CJsonParser::parseObject(int depth) {
     }
     for (;;) {
         skipWhitespace();
-        const String key = parseString()->getValue();
+        const String key = readString();
         skipWhitespace();
         expectChar(':');
         skipWhitespace();
@@ -288,28 +354,33 @@ P<IVariant> CJsonParser::parseArray(int depth) {
 }
 
 P<CVariantString> CJsonParser::parseString() {
+    return createObject<CVariantString>(readString());
+}
+
+String CJsonParser::readString() {
     skipWhitespace();
     expectChar('"');
     if (peekChar() == '"') {
         skipChars(1);
-        return createObject<CVariantString>(String(L""));
+        return String(L"");
     }
-    // Collected as code units, so that a pair of surrogates, raw or escaped, comes together again.
+    // Collected as code units, so that a pair of surrogates, raw or escaped, comes together again. Each step starts
+    // at a unit that is no quote; a quote after a step ends the string, and the end of the input fails the look at it.
     std::wstring text;
-    while (hasMoreChars()) {
-        const wchar_t unit = readChar();
-        if (unit != '\\')
-            text += unit;
-        else if (hasMoreChars())
+    for (;;) {
+        if (peekChar() == '\\') {
+            skipChars(1);
+            if (!hasMoreChars())
+                throw CJsonParserError("unexspected end of stream");
             text += readEscape();
-        else
-            break;
+        } else {
+            readCharsUntil('"', '\\', text);
+        }
         if (peekChar() == '"') {
             expectChar('"');
-            return createObject<CVariantString>(String::fromWide(text));
+            return String::fromWide(text);
         }
     }
-    throw CJsonParserError("unexspected end of stream");
 }
 
 wchar_t CJsonParser::readEscape() {

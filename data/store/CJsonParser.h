@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/error/Errors.h"
 #include "data/stream/CPeekableInStream.h"
 #include "data/values/Variants.h"
@@ -18,12 +20,15 @@ public:
 
 // NOLINTEND(bugprone-throw-keyword-missing)
 
-// Reads UTF-16 code units, in the machine's byte order, from the stream that a parse starts. The first operation
-// that finds the stream at its end throws CParseError; stream errors pass through.
+// Reads UTF-16 code units, in the machine's byte order, from the stream or the text that a parse starts. The first
+// operation that finds the input at its end throws CParseError; stream errors pass through, and a text's units answer
+// as a stream over them would, positions in bytes included.
 class CParserBase : public CObject {
 protected:
-    // Reads from `stream`, which must not be null, from here on; the others need a stream to read.
+    // Reads from `stream`, which must not be null, from here on; the others need a stream or a text to read.
     void startReading(IInStream* stream);
+    // Reads `units`, which the parser keeps until the next start, from here on.
+    void startReading(std::wstring units);
 
     bool hasMoreChars() const;
     // Does not consume the unit.
@@ -31,6 +36,8 @@ protected:
     wchar_t readChar();
     // Up to `count` units; fewer only at the end.
     int readChars(wchar_t* units, int count);
+    // Appends to `text` the units before the next `first` or `second`, or before the end, and consumes them.
+    void readCharsUntil(wchar_t first, wchar_t second, std::wstring& text);
     void skipChars(int count);
     // Consumes one unit, and throws unless it is `expected`.
     void expectChar(wchar_t expected);
@@ -49,8 +56,16 @@ protected:
 private:
     // Whether the next unit is in `first` to `last`.
     bool isNextIn(wchar_t first, wchar_t last);
+    bool isAtEnd() const;
+    // In bytes, as the stream counts them.
+    int64_t getPosition() const;
 
-    P<CPeekableInStream> stream_;
+    // A caller's stream is read a unit at a time, so that nothing beyond the root value is taken from it. Text held in
+    // memory needs no stream: its units are read where they lie, which spares a parse several virtual calls and locks
+    // for every unit.
+    P<CPeekableInStream> stream_; // null while a text is read
+    std::wstring units_;
+    size_t next_ = 0; // the first unit of units_ not yet consumed
 };
 
 // Turns JSON text into variants. It skips whatever precedes the first "{" or "[" and never reads beyond the value
@@ -80,6 +95,8 @@ private:
     P<IVariant> parseObject(int depth);
     P<IVariant> parseArray(int depth);
     P<CVariantString> parseString();
+    // A string's text; keys need no variant.
+    String readString();
     P<IVariant> parseNumber();
     P<IVariant> parseBoolean();
     P<IVariant> parseNull();

@@ -2,8 +2,10 @@
 #include <variant>
 
 #include "data/store/CJsonParser.h"
+#include "data/stream/CMemoryIOStream.h"
 #include "data/stream/StreamErrors.h"
 #include "tests/support/Matchers.h"
+#include "tests/support/MemoryBlocks.h"
 #include "tests/support/ScratchFolder.h"
 #include "tests/support/UnixTools.h"
 
@@ -157,6 +159,30 @@ TEST(JsonParser, BadTextThrowsTheErrorOfItsLevel) {
 
     EXPECT_THROW(parse("[tru"), CEndOfStreamError);
     EXPECT_THROW(createObject<CJsonParser>()->parseStream(nullptr), CInvalidArgError);
+}
+
+// A caller's stream, positioned past a prefix, holding `text` as UTF-16.
+P<CMemoryIOStream> streamOf(const std::wstring& text, int prefixBytes) {
+    std::string bytes(prefixBytes, 'x');
+    bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    auto stream = newMemoryIOStream(blockOf(bytes));
+    stream->setPosition(prefixBytes);
+    return stream;
+}
+
+TEST(JsonParser, ReadsACallersStreamUpToTheEndOfTheRootAndCountsInItsBytes) {
+    const auto stream = streamOf(L"words {\"a\": [1, \"b\"]} rest", 4);
+    EXPECT_EQ(createObject<CJsonParser>()->parseStream(stream.get())->toString(), "Key: a\nValue: 1, b\n");
+    EXPECT_EQ(stream->getPosition(), 4 + 21 * 2);
+    EXPECT_EQ(createObject<CJsonParser>()->parseStream(streamOf(L"[\"x\\ty\", \"\\u00e9\"]", 0).get())->toString(),
+              L"x\ty, \u00e9");
+
+    const auto parser = createObject<CJsonParser>();
+    EXPECT_THAT([&] { parser->parseStream(streamOf(L"{\"a\" 1}", 4).get()); },
+                throwsError<CParseError>("Expected char ':' not found at postion 16 - found '1'"));
+    // A text after a stream reads from the text alone.
+    EXPECT_EQ(parser->parseText("[2]")->toString(), "2");
+    EXPECT_THROW(parser->parseStream(streamOf(L"[tru", 0).get()), CEndOfStreamError);
 }
 
 TEST(JsonParser, NestingIsBoundedBeforeTheStackIs) {
