@@ -11,7 +11,7 @@
 
 namespace zel2::common {
 
-class CGuardedMemoryManager::CBlock : public CMemoryBlockBase {
+class CGuardedMemoryManager::CBlock final : public CMemoryBlockBase {
 public:
     CBlock(CGuardedMemoryManager* manager, int size) : manager_(manager) {
         setCapacity(size);

@@ -65,6 +65,7 @@ TEST_F(ManySources, OnEightThreadsDeliverWhatOneDoesAndGiveBackAllTheyTook) {
     const auto runRounds = [&](int rounds, int firstSeed) {
         std::atomic<int> next = 0, failures = 0;
         std::vector<std::thread> threads;
+        threads.reserve(kThreads);
         for (int thread = 0; thread < kThreads; ++thread) {
             threads.emplace_back([&, thread] {
                 std::mt19937 random(abuseSeed(firstSeed + thread));

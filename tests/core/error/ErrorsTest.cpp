@@ -78,7 +78,8 @@ TEST(Errors, ACopyKeepsTheObjectAndACloneOnlyTheTexts) {
     EXPECT_FALSE(destroyed);
     copy.reset();
     EXPECT_TRUE(destroyed);
-    EXPECT_EQ(typeid(*clone), typeid(CException));
+    const CException& cloned = *clone;
+    EXPECT_EQ(typeid(cloned), typeid(CException));
     expectTexts({{*clone, "Object error", "object: it"}});
 }
 

@@ -38,7 +38,7 @@ TEST(Object, DiesWithItsLastReferenceWhateverTheirTypes) {
     P<CProbe> first = createCountedProbe(deaths);
     PC<IBase> copy = first;
     P<IBase> moved = std::move(first);
-    EXPECT_FALSE(first);
+    EXPECT_FALSE(first); // NOLINT(bugprone-use-after-move): a moved-from pointer must be empty
     moved = nullptr;
     const PC<IBase>& same = copy;
     copy = same;
@@ -60,7 +60,9 @@ TEST(Object, MayBeReferencedByItsOwnDestructor) {
 
 TEST(Object, CopyingAndAssigningLeaveTheCountsApart) {
     int deaths = 0;
-    const P<CProbe> original = createCountedProbe(deaths), second = original;
+    const P<CProbe> original = createCountedProbe(deaths);
+    // A second reference, so that a copy that took the count along would outlive its own last one.
+    const P<CProbe> second = original; // NOLINT(performance-unnecessary-copy-initialization)
     createObject<CProbe>(*original);
     EXPECT_EQ(deaths, 1);
     *createObject<CProbe>() = *original;
@@ -72,6 +74,7 @@ TEST(Object, CountsReferencesFromManyThreads) {
     P<CProbe> probe = createCountedProbe(deaths);
     {
         std::vector<std::jthread> threads;
+        threads.reserve(4);
         for (int i = 0; i < 4; ++i)
             threads.emplace_back([&] { std::vector<P<CProbe>>(100'000, probe); });
     }

@@ -45,6 +45,7 @@ TEST(Singleton, IsMadeOnceForThreadsThatAskTogether) {
     std::vector<CObject*> seen(4);
     {
         std::vector<std::jthread> threads;
+        threads.reserve(seen.size());
         for (CObject*& result : seen)
             threads.emplace_back([&result] { result = getSingleton<createSlowly>().get(); });
     }

@@ -366,7 +366,7 @@ private:
 
 void StringModel::runRandomCase() {
     const int32_t encoding = GetParam();
-    const Text alphabet = kAlphabets[random_() % kAlphabets.size()];
+    const Text& alphabet = kAlphabets[random_() % kAlphabets.size()];
     Model m{randomText(alphabet, 0, 7), encoding, 0};
     std::erase_if(m.text, [&](char32_t c) { return !isRepresentable({c}, encoding); });
     m.start = pick(0, 2) ? pick(-1, m.length() + 1) : 0;

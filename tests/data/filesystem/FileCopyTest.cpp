@@ -231,8 +231,8 @@ TEST_F(FolderMoveTest, RefusesFoldersThatAreTheSameOrHoldEachOther) {
     const P<IURI> sameInOtherCase = createObject<CURI>("FILE" + tree->toString().substring(4));
     for (const auto& [from, to] : {std::pair{tree, tree}, {tree, sameInOtherCase}, {tree, inside}, {inside, tree}}) {
         SCOPED_TRACE(from->toString().toStdString() + " to " + to->toString().toStdString());
-        EXPECT_THAT([&] { manager->moveFolder(from.get(), to.get(), true); },
-                    throwsError<CFileError>(HasSubstr("Error moving folder")));
+        const auto move = [&, &from = from, &to = to] { manager->moveFolder(from.get(), to.get(), true); };
+        EXPECT_THAT(move, throwsError<CFileError>(HasSubstr("Error moving folder")));
         expectTreeAt("tree");
     }
     EXPECT_TRUE(disk->deletions.empty());

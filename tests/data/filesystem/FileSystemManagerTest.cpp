@@ -100,7 +100,7 @@ private:
 class FileSystemManagerTest : public testing::Test {
 protected:
     P<CLoggingFileSystem> add(char letter, const char* scheme) {
-        const P<CLoggingFileSystem> fileSystem = createObject<CLoggingFileSystem>(log, letter, scheme);
+        P<CLoggingFileSystem> fileSystem = createObject<CLoggingFileSystem>(log, letter, scheme);
         manager->addFileSystem(fileSystem.get());
         return fileSystem;
     }
@@ -348,6 +348,8 @@ TEST_F(VolumeListenerTest, EventsReachTheListenersNewestFirstFromTheManager) {
     EXPECT_EQ(deaths, 1);
     manager->removeVolumeListener(one.get());
     EXPECT_EQ(fileSystem->listeners.getCount(), 0);
+    // The probe dies inside a function object in the manager, where the analyzer loses it; `deaths` shows it does die.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
 }
 
 TEST_F(VolumeListenerTest, AManagerThatDiesStopsListening) {

@@ -135,7 +135,7 @@ TEST(JsonParser, BadTextThrowsTheErrorOfItsLevel) {
         {"[1e10000]", "number exponent out of range"},
     };
     for (const auto& [text, message] : grammar) {
-        EXPECT_THAT([&] { parse(text); }, throwsError<CJsonParserError>(message)) << text;
+        EXPECT_THAT([&text = text] { parse(text); }, throwsError<CJsonParserError>(message)) << text;
         try {
             parse(text);
         } catch (const CJsonParserError& error) {
@@ -155,7 +155,7 @@ TEST(JsonParser, BadTextThrowsTheErrorOfItsLevel) {
         {"[-a]", "Expected char ']' not found at postion 6 - found 'a'"},
     };
     for (const auto& [text, message] : characters)
-        EXPECT_THAT([&] { parse(text); }, throwsError<CParseError>(message)) << text;
+        EXPECT_THAT([&text = text] { parse(text); }, throwsError<CParseError>(message)) << text;
 
     EXPECT_THROW(parse("[tru"), CEndOfStreamError);
     EXPECT_THROW(createObject<CJsonParser>()->parseStream(nullptr), CInvalidArgError);

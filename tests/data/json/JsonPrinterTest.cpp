@@ -12,7 +12,7 @@ String print(const IVariant* value, bool pretty) {
 }
 
 P<CVariantMap> makeSample() {
-    const auto map = createObject<CVariantMap>();
+    auto map = createObject<CVariantMap>();
     const auto array = createObject<CVariantArray>();
     array->add(createObject<CVariantBoolean>(true).get());
     array->add(createObject<CVariantNull>().get());

@@ -17,12 +17,12 @@ enum class Kind { Heap, Wrapping, Pooled };
 class AnyMemoryBlock : public testing::TestWithParam<Kind> {
 protected:
     P<IMemoryBlock> make(std::string_view bytes) const {
-        const P<IMemoryBlock> heap = blockOf(bytes);
+        P<IMemoryBlock> heap = blockOf(bytes);
         if (GetParam() == Kind::Heap)
             return heap;
         if (GetParam() == Kind::Wrapping)
             return createObject<CMemoryBlock>(heap->getSize(), heap->getData(), heap.get());
-        const P<IMemoryBlock> pooled = newDefaultMemoryManager()->getMemoryBlock(heap->getSize());
+        P<IMemoryBlock> pooled = newDefaultMemoryManager()->getMemoryBlock(heap->getSize());
         pooled->assign(heap->getData(), heap->getSize());
         return pooled;
     }

@@ -151,7 +151,7 @@ TEST(XmlNesting, NamesAreThoseThatTinyXmlReadsBackWhole) {
                                  "1a",
                                  ".a",
                                  "a b",
-                                 "\xef\xbb\xbf"
+                                 "\xef\xbb\xbf" // NOLINT(bugprone-suspicious-missing-comma): split to end the escape
                                  "a",
                                  "\xef\xbf\xbe"
                                  "a",

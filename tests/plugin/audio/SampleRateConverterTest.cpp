@@ -17,7 +17,7 @@ using Chunk = P<audio::IAudioChunk>;
 
 constexpr int kMaxFrames = CSampleRateConverter::kMaxFramesPerChunk;
 
-P<CSampleRateConverter> stereo(int from, int to, P<IMemoryManager> manager = nullptr) {
+P<CSampleRateConverter> stereo(int from, int to, const P<IMemoryManager>& manager = nullptr) {
     return createObject<CSampleRateConverter>(from, 2, 2, to, 2, 2, manager);
 }
 
@@ -39,7 +39,7 @@ Samples tones(int rate, int frames) {
 
 // Runs all of `input` through a stereo converter, making each call by way of `attempt`.
 Samples convertAll(
-    int from, int to, const Samples& input, size_t blockFrames, P<IMemoryManager> manager = nullptr,
+    int from, int to, const Samples& input, size_t blockFrames, const P<IMemoryManager>& manager = nullptr,
     const std::function<Chunk(std::function<Chunk()>)>& attempt = [](auto call) { return call(); }) {
     const auto converter = stereo(from, to, manager);
     Samples output;

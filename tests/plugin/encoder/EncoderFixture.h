@@ -70,7 +70,7 @@ protected:
         return plugin->createFormat(folder.uri(name).get(), flags, 0, &options);
     }
     P<IFormat> open(std::string_view name, const FormatOptions& options = kOptions) const {
-        const P<IFormat> format = create(name, options);
+        P<IFormat> format = create(name, options);
         format->open();
         return format;
     }
@@ -79,7 +79,7 @@ protected:
 
     // It ends at a guard page, and its pages go when it is released.
     P<IMemoryBlock> guarded(std::string_view bytes) const {
-        const P<IMemoryBlock> block = host->guardedMemory->getMemoryBlock(static_cast<int>(bytes.size()));
+        P<IMemoryBlock> block = host->guardedMemory->getMemoryBlock(static_cast<int>(bytes.size()));
         std::ranges::copy(bytes, static_cast<char*>(block->getData()));
         return block;
     }

@@ -152,7 +152,9 @@ TEST_F(VideoEncoding, ALogThatDoesNotFitGivesAnError) {
 class CSeparatePlanes : public CYV12Picture {
 public:
     CSeparatePlanes(int type, std::vector<P<IMemoryBlock>> planes)
-        : CYV12Picture(nullptr, 0, nullptr, kOptions.nWidth, kOptions.nHeight, false), type_(type), planes_(planes) {}
+        : CYV12Picture(nullptr, 0, nullptr, kOptions.nWidth, kOptions.nHeight, false),
+          type_(type),
+          planes_(std::move(planes)) {}
 
     int getPictureType() const override { return type_; }
     P<IMemoryBlock> getImagePlane(int plane, int, int, int, int) override { return planes_[plane]; }

@@ -30,7 +30,7 @@ class MuxerTest : public PluginTest {
 protected:
     P<IMuxer> createMuxer(const std::string& output, const Names& inputs) const {
         const MuxerOptions options;
-        const P<IMuxer> muxer = plugin->createMuxer(folder.uri(output).get(), &options);
+        P<IMuxer> muxer = plugin->createMuxer(folder.uri(output).get(), &options);
         for (const std::string& input : inputs)
             muxer->addInput(folder.uri(input).get());
         return muxer;

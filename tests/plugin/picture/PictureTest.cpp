@@ -62,7 +62,8 @@ int sizeOf(IZELPicture::Type type, int width, int height) {
 
 class Picture : public testing::Test {
 protected:
-    P<CPictureBase> make(IZELPicture::Type type, P<IMemoryBlock> data, int width, int height, bool bottomUp = false) {
+    P<CPictureBase> make(IZELPicture::Type type, const P<IMemoryBlock>& data, int width, int height,
+                         bool bottomUp = false) {
         if (type == kRGB)
             return createObject<CRGBPicture>(manager, 1.0, data, width, height, bottomUp);
         return createObject<CYV12Picture>(manager, 1.0, data, width, height, bottomUp);

@@ -134,8 +134,8 @@ CONFIGRET WINAPI getDeviceID(DEVINST instance, PWCHAR buffer, ULONG length, ULON
     const std::wstring& id = tree->devices.at(instance).id;
     if (length < id.size())
         return CR_BUFFER_SMALL;
-    // Windows writes no zero when the id fills the buffer.
-    std::wmemcpy(buffer, id.data(), id.size());
+    // Windows writes no zero when the id fills the buffer, so the reader must go by the length.
+    std::wmemcpy(buffer, id.data(), id.size()); // NOLINT(bugprone-not-null-terminated-result)
     return CR_SUCCESS;
 }
 

@@ -19,7 +19,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
-using testing::UnorderedElementsAre;
 
 // The entries' names and URIs, "/" ending a folder's name.
 std::map<std::string, std::string> listEntries(IFileObjectCursor& cursor) {

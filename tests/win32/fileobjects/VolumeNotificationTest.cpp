@@ -73,7 +73,7 @@ protected:
     }
 
     P<CListener> makeListener(const char* name) {
-        const P<CListener> listener = createObject<CListener>(name, log);
+        P<CListener> listener = createObject<CListener>(name, log);
         listener->expected = fileSystem.get();
         return listener;
     }

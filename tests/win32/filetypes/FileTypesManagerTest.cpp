@@ -325,6 +325,7 @@ TEST_F(FileTypesManagerTest, ThreadsShareOneTypeForEachExtension) {
     }
     std::vector<std::vector<IFileType*>> seen(kThreads, std::vector<IFileType*>(kExtensions));
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             for (int n = 0; n < kExtensions; ++n) {

@@ -224,12 +224,15 @@ TEST(NetworkAdapter, SortsPhysicalAdaptersFirstAndLargerBusesFirst) {
     EXPECT_EQ(physical5->compareTo(virtual15.get()), -1);
     EXPECT_EQ(physical5->compareTo(makeMacAddress().get()), 1);
 
+    const P<CNetworkAdapterInformation> unsorted[] = {
+        makeAdapter({"v0"}, false, 0), physical5,  makeAdapter({"v20"}, false, 20),
+        makeAdapter({"p0"}, true, 0),  physical15, makeAdapter({"unread"}, true, -1)};
     const P<IArray> adapters = createEmptyArray();
-    for (const auto& adapter : {makeAdapter({"v0"}, false, 0), physical5, makeAdapter({"v20"}, false, 20),
-                                makeAdapter({"p0"}, true, 0), physical15, makeAdapter({"unread"}, true, -1)})
+    for (const auto& adapter : unsorted)
         adapters->add(adapter.get());
     adapters->sort(true);
     std::vector<std::string> order;
+    order.reserve(adapters->getCount());
     for (int i = 0; i < adapters->getCount(); ++i)
         order.push_back(castOrThrow<INetworkAdapterInformation>(adapters->getAt(i))->getDescription().toStdString());
     EXPECT_THAT(order, ElementsAre("b", "a", "p0", "unread", "v20", "v0"));

@@ -14,7 +14,6 @@ namespace {
 
 using testing::Contains;
 using testing::Not;
-using testing::Pair;
 
 uint32_t word(std::string_view text, size_t index) {
     uint32_t value = 0;

@@ -106,6 +106,7 @@ TEST_F(Names, FilesAndFoldersMadeOnManyThreadsNeverCollide) {
     std::vector<std::vector<std::string>> made(kThreads);
     {
         std::vector<std::jthread> threads;
+        threads.reserve(kThreads);
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, names = &made[t]] {
                 for (int i = 0; i < kEach; ++i) {
@@ -178,7 +179,7 @@ TEST_F(Names, AFileThatCannotBeDeletedStaysOnTheList) {
 TEST_F(Names, TemporaryFilesMadeWhileOthersAreDeletedAreAllDeletedInTheEnd) {
     std::vector<P<IURI>> made;
     {
-        std::jthread deleter([&](std::stop_token stop) {
+        std::jthread deleter([&](const std::stop_token& stop) {
             while (!stop.stop_requested())
                 system->deleteTemporaryFiles();
         });

@@ -115,7 +115,7 @@ HRESULT FakeShellFolder::GetIconOf(PCUITEMID_CHILD, UINT flags, int* index) {
     return shellIconIndex == -1 ? S_FALSE : S_OK;
 }
 
-HRESULT FakeShellFolder::GetIconLocation(UINT flags, LPWSTR file, UINT length, int* index, UINT* out) {
+HRESULT FakeShellFolder::GetIconLocation(UINT flags, LPWSTR file, UINT length, int* index, UINT* out) noexcept {
     lastIconFlags = flags;
     *out = 0;
     if (iconFile.empty() || iconFile.size() >= length)

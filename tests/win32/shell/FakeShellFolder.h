@@ -65,9 +65,10 @@ public:
     // IShellIcon
     HRESULT STDMETHODCALLTYPE GetIconOf(PCUITEMID_CHILD item, UINT flags, int* index) override;
 
-    // IExtractIconW
-    HRESULT STDMETHODCALLTYPE GetIconLocation(UINT flags, LPWSTR file, UINT length, int* index, UINT* out) override;
-    HRESULT STDMETHODCALLTYPE Extract(LPCWSTR, UINT, HICON*, HICON*, UINT) override { return E_NOTIMPL; }
+    // IExtractIconW, whose methods the system header declares nothrow: clang holds an override to that, GCC does not.
+    HRESULT STDMETHODCALLTYPE GetIconLocation(UINT flags, LPWSTR file, UINT length, int* index,
+                                              UINT* out) noexcept override;
+    HRESULT STDMETHODCALLTYPE Extract(LPCWSTR, UINT, HICON*, HICON*, UINT) noexcept override { return E_NOTIMPL; }
 
     // IEnumIDList, over `items`
     HRESULT STDMETHODCALLTYPE Next(ULONG count, PITEMID_CHILD* items, ULONG* fetched) override;

@@ -135,7 +135,7 @@ TEST(ItemIDList, SplitGivesTheParentAndTheLastItem) {
 TEST(ItemIDList, CopiesOwnTheirBytes) {
     P<CItemIDList> list = listOf({{7, 7}});
     CItemIDList copy(*list);
-    copy = copy;
+    copy = copy; // NOLINT(clang-diagnostic-self-assign-overloaded): a list assigned to itself keeps its bytes
     copy.assign(copy);
     copy.copyFrom(copy.getIDList());
     list->appendItem(list->getFirstItem());

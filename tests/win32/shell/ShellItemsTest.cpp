@@ -24,7 +24,6 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 using testing::EndsWith;
-using testing::IsSupersetOf;
 using testing::StartsWith;
 
 const char* const kOddNames[] = {"a b#%.txt", "é.txt", "中文.txt"};

@@ -19,7 +19,7 @@ bool findClass(HMODULE module, WNDCLASSEXW& found) {
 }
 
 P<CSystem> makeHostSystem() {
-    const auto system = createObject<CSystem>();
+    auto system = createObject<CSystem>();
     system->addOwnedWorker(createObject<CTestWorker>(0, [] { ++hostTicks; }).get());
     return system;
 }

@@ -59,7 +59,9 @@ P<CProbe> createForStatic() {
 const CProbe ordinaryStatic([] { getSingleton<createForStatic>(); });
 
 // A reserved priority runs this before the registry's own initialiser, and so its exit handler after the teardown.
+#ifndef __clang__ // clang neither knows the warning nor gives it
 #pragma GCC diagnostic ignored "-Wprio-ctor-dtor"
+#endif
 [[gnu::constructor(100)]] void beforeInitialisers() {
     workedBeforeInitialisers = libraryWorks();
     std::atexit([] { traceIfLibraryWorks("after teardown"); });
