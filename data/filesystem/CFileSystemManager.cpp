@@ -37,6 +37,17 @@ private:
     bool stopped_ = false;
 };
 
+// A null URI where the manager itself reads the URI: refused, naming the argument, before anything is touched.
+void requireURI(const IURI* uri, const char* argument, const char* method, const IBase* manager) {
+    if (!uri)
+        throw CInvalidArgError(argument, method, manager);
+}
+
+void requireURIs(const IURI* source, const IURI* target, const char* method, const IBase* manager) {
+    requireURI(source, "source", method, manager);
+    requireURI(target, "target", method, manager);
+}
+
 bool isFileURI(const IURI* uri) {
     return !uri->isEmpty() && !uri->isDirectory();
 }
@@ -97,6 +108,9 @@ CFileSystemManager::~CFileSystemManager() {
 }
 
 P<IFileSystem> CFileSystemManager::findServing(const IURI* uri, Order order) const {
+    // Served by none, and no file system is asked: one that a host added may not expect it.
+    if (!uri)
+        return nullptr;
     // A copy, because a file system may add or remove file systems, itself included.
     FileSystems fileSystems(fileSystems_);
     if (order == Order::NewestFirst)
@@ -242,6 +256,7 @@ P<IFileInformation> CFileSystemManager::getFileInformation(const IURI* uri) {
 }
 
 void CFileSystemManager::copyFile(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress) {
+    requireURIs(source, target, "copyFile", this);
     copyFileOrStop(source, target, overwrite, progress);
 }
 
@@ -342,6 +357,7 @@ P<IFileObject> CFileSystemManager::tryGetFileObject(const IURI* uri) {
 }
 
 int64_t CFileSystemManager::getFileSize(const IURI* uri) {
+    requireURI(uri, "uri", "getFileSize", this);
     const P<IFileObject> object = isFileURI(uri) ? tryGetFileObject(uri) : nullptr;
     if (!object || object->isFolder())
         throw CFileNotFoundError(uri);
@@ -349,6 +365,7 @@ int64_t CFileSystemManager::getFileSize(const IURI* uri) {
 }
 
 P<IFileTimes> CFileSystemManager::getFileTimes(const IURI* uri) {
+    requireURI(uri, "uri", "getFileTimes", this);
     const P<IFileObject> object = isFileURI(uri) ? tryGetFileObject(uri) : nullptr;
     if (!object)
         throw CFileNotFoundError(uri);
@@ -358,16 +375,19 @@ P<IFileTimes> CFileSystemManager::getFileTimes(const IURI* uri) {
 }
 
 bool CFileSystemManager::fileExists(const IURI* uri) {
+    requireURI(uri, "uri", "fileExists", this);
     const P<IFileObject> object = isFileURI(uri) ? tryGetFileObject(uri) : nullptr;
     return object && object->isFile();
 }
 
 bool CFileSystemManager::folderExists(const IURI* uri) {
+    requireURI(uri, "uri", "folderExists", this);
     const P<IFileObject> object = isFolderURI(uri) ? tryGetFileObject(uri) : nullptr;
     return object && object->isFolder();
 }
 
 bool CFileSystemManager::moveFile(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress) {
+    requireURIs(source, target, "moveFile", this);
     requireFileURIs(source, target);
     if (!copyFileOrStop(source, target, overwrite, progress))
         return false;
@@ -375,10 +395,12 @@ bool CFileSystemManager::moveFile(const IURI* source, const IURI* target, bool o
 }
 
 bool CFileSystemManager::moveFileWithoutProgress(const IURI* source, const IURI* target, bool overwrite) {
+    requireURIs(source, target, "moveFileWithoutProgress", this);
     return moveFile(source, target, overwrite, nullptr);
 }
 
 bool CFileSystemManager::moveFolder(const IURI* source, const IURI* target, bool overwrite) {
+    requireURIs(source, target, "moveFolder", this);
     requireFolderURIs(source, target);
     // Either way the copy would run into itself, and the deletions would take the only copy with them.
     if (overlap(source, target))

@@ -14,8 +14,10 @@ namespace tavo {
 // Most requests go to the file system registered last that serves the URI; getFileInformation, isNonFileURI,
 // createFolder and the deletions go to the one registered first. A URI that none serves throws
 // CURITypeNotSupportedError, except where an operation says otherwise; the chosen file system's own errors pass
-// through. Any thread may call it. A file system runs under the manager's lock, which its thread may take again: it
-// may call the manager, but must not wait for another thread that does.
+// through. A null URI is served by none, and no file system is asked about it; the size, time and existence queries,
+// copies and moves throw CInvalidArgError for it, naming the argument. Any thread may call it. A file system runs under
+// the manager's lock, which its thread may take again: it may call the manager, but must not wait for another thread
+// that does.
 class IFileSystemManager : public virtual IFileSystem {
 public:
     // Keeps a reference. A file system added later takes precedence for the URIs that it serves.

@@ -1,6 +1,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <future>
 #include <map>
@@ -14,6 +15,7 @@
 #include "tests/support/FakeFileSystems.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/Probe.h"
+#include "tests/support/ScratchFolder.h"
 #include "win32/files/CFileSystem.h"
 
 namespace tavo {
@@ -387,6 +389,97 @@ TEST_F(FileSystemManagerTest, IsNonFileURIWaitsForTheLock) {
     holder.join();
     asker.join();
     EXPECT_TRUE(answered);
+}
+
+// Each file and folder below the scratch folder, with a file's bytes.
+std::map<std::string, std::string> listTree(const ScratchFolder& folder) {
+    std::map<std::string, std::string> tree;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+        const std::string name =
+            String::fromWide(entry.path().lexically_relative(folder.path()).native()).toStdString();
+        tree[name] = entry.is_directory() ? "folder" : folder.read(name);
+    }
+    return tree;
+}
+
+// A null URI is served by no file system, and none is asked about it; the manager's own answers refuse it.
+TEST(FileSystemManagerNullURI, IsServedByNoneOrRefusedWithNothingTouched) {
+    using M = IFileSystemManager&;
+    const ScratchFolder folder;
+    const P<IURI> file = folder.write("tree/file.txt", "kept");
+    const P<IURI> tree = folder.uri("tree/");
+    const P<IURI> fresh = folder.uri("fresh.txt");
+    const P<IURI> freshTree = folder.uri("fresh/");
+    const IURI* const none = nullptr;
+    const auto before = listTree(folder);
+    const P<IFileSystemManager> manager = createFileSystemManager();
+    // Reads every URI that it is asked about, as a host's own file system may.
+    std::string log;
+    manager->addFileSystem(createObject<CLoggingFileSystem>(log, 'A', "x").get());
+
+    struct Case {
+        const char* operation;
+        const char* argument;
+        std::function<std::string(M)> call;
+        const char* answer; // Null: refused.
+    };
+    const auto done = [](auto&&) { return std::string("done"); };
+    for (const Case& c : {
+             Case{"isSupportedURI", "uri", [&](M m) { return yesNo(m.isSupportedURI(none)); }, "false"},
+             Case{"getVolume", "uri", [&](M m) { return done(m.getVolume(none)); }, "not supported"},
+             Case{"getFreeSpace", "uri", [&](M m) { return done(m.getFreeSpace(none)); }, "not supported"},
+             Case{"getPathHierarchy", "uri", [&](M m) { return done(m.getPathHierarchy(none)); }, "not supported"},
+             Case{"getFolderCursor", "uri", [&](M m) { return done(m.getFolderCursor(none, nullString)); },
+                  "not supported"},
+             Case{"getShellFolderCursor", "uri", [&](M m) { return done(m.getShellFolderCursor(none)); },
+                  "not supported"},
+             Case{"isNonFileURI", "uri", [&](M m) { return done(m.isNonFileURI(none)); }, "not supported"},
+             Case{"getFileObject", "uri", [&](M m) { return done(m.getFileObject(none)); }, "not supported"},
+             Case{"getFileInformation", "uri", [&](M m) { return done(m.getFileInformation(none)); }, "not supported"},
+             Case{"createFolder", "uri", [&](M m) { return done(m.createFolder(none, false)); }, "not supported"},
+             Case{"deleteFile", "uri", [&](M m) { return yesNo(m.deleteFile(none, false)); }, "false"},
+             Case{"deleteFolder", "uri", [&](M m) { return yesNo(m.deleteFolder(none, false)); }, "false"},
+             Case{"deleteFolderRecursive", "uri", [&](M m) { return yesNo(m.deleteFolderRecursive(none, false)); },
+                  "false"},
+             Case{"getFileSize", "uri", [&](M m) { return done(m.getFileSize(none)); }, nullptr},
+             Case{"getFileTimes", "uri", [&](M m) { return done(m.getFileTimes(none)); }, nullptr},
+             Case{"fileExists", "uri", [&](M m) { return yesNo(m.fileExists(none)); }, nullptr},
+             Case{"folderExists", "uri", [&](M m) { return yesNo(m.folderExists(none)); }, nullptr},
+             Case{"copyFile", "source",
+                  [&](M m) {
+                      m.copyFile(none, fresh.get(), true, nullptr);
+                      return std::string("done");
+                  },
+                  nullptr},
+             Case{"copyFile", "target",
+                  [&](M m) {
+                      m.copyFile(file.get(), none, true, nullptr);
+                      return std::string("done");
+                  },
+                  nullptr},
+             Case{"moveFile", "source", [&](M m) { return yesNo(m.moveFile(none, fresh.get(), true, nullptr)); },
+                  nullptr},
+             Case{"moveFile", "target", [&](M m) { return yesNo(m.moveFile(file.get(), none, true, nullptr)); },
+                  nullptr},
+             Case{"moveFileWithoutProgress", "source",
+                  [&](M m) { return yesNo(m.moveFileWithoutProgress(none, fresh.get(), true)); }, nullptr},
+             Case{"moveFileWithoutProgress", "target",
+                  [&](M m) { return yesNo(m.moveFileWithoutProgress(file.get(), none, true)); }, nullptr},
+             Case{"moveFolder", "source", [&](M m) { return yesNo(m.moveFolder(none, freshTree.get(), true)); },
+                  nullptr},
+             Case{"moveFolder", "target", [&](M m) { return yesNo(m.moveFolder(tree.get(), none, true)); }, nullptr},
+         }) {
+        const auto call = [&] { return c.call(*manager); };
+        if (c.answer)
+            EXPECT_EQ(answerOf(call), c.answer) << c.operation;
+        else
+            EXPECT_THAT(call, throwsError<CInvalidArgError>(
+                                  testing::AllOf(testing::HasSubstr("method '" + std::string(c.operation) + "'"),
+                                                 testing::EndsWith(": " + std::string(c.argument)))))
+                << c.operation << " " << c.argument;
+    }
+    EXPECT_EQ(log, "");
+    EXPECT_EQ(listTree(folder), before);
 }
 
 TEST(FileSystemManagerCreator, StartsWithTheWindowsFileSystem) {
