@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/error/CException.h"
+#include "core/error/Errors.h"
 #include "core/error/IStringLocalizer.h"
 #include "core/object/CGlobalObjFactory.h"
 #include "data/collections/Enumerations.h"
@@ -225,6 +226,8 @@ P<IFileType> CFileTypesManager::getFileTypeForExtension(const String& extension)
 }
 
 P<IFileType> CFileTypesManager::getFileTypeForFile(const IURI* uri) {
+    if (!uri)
+        throw CInvalidArgError("uri", "getFileTypeForFile", this);
     const String extension = uri->getExtension().toLowerCase();
     const bool isDirectory = uri->isDirectory();
     if (!isDirectory && extension != ".exe" && extension != ".lnk")

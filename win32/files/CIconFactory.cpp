@@ -103,6 +103,8 @@ CIconFactory::CIconFactory()
 CIconFactory::CIconFactory(bool vistaOrLater) : imageList_(getSystemImageList()), vistaOrLater_(vistaOrLater) {}
 
 P<IIcon> CIconFactory::loadIcon(const IURI* uri, int32_t width, int32_t height) {
+    if (!uri)
+        throw CInvalidArgError("uri", "loadIcon", this);
     IconHandle icon;
     if (uri->isScheme(kSystemIconScheme))
         icon.reset(loadSystemIcon(uri));

@@ -31,8 +31,9 @@ constexpr int kMaxAsideNames = 100;
 constexpr uint32_t kImportNumbers = 100000;
 constexpr DWORD kWaitForMoreMilliseconds = 250;
 
+// A null URI is no file URI: the file-system manager answers for it, as for any URI it cannot serve.
 bool isFileURI(const IURI* uri) {
-    return uri->isScheme(kFileScheme);
+    return uri && uri->isScheme(kFileScheme);
 }
 
 [[noreturn]] void throwMoveFailed(const char* key, const char* text, const IURI* source, const IURI* target) {
@@ -210,6 +211,8 @@ void CSystem::copyFile(const IURI* source, const IURI* target, bool overwrite) {
 }
 
 P<IURI> CSystem::copyFileIntoFolder(const IURI* folder, const IURI* file, IFileProgressListener* listener) {
+    if (!folder || !file)
+        throw CInvalidArgError(folder ? "file" : "folder", "copyFileIntoFolder", this);
     // Exactly "file": a local file needs no copy.
     if (file->getScheme() == kFileScheme)
         return makeURICopy(file);
@@ -246,7 +249,7 @@ P<IURI> CSystem::copyFileIntoFolder(const IURI* folder, const IURI* file, IFileP
 }
 
 bool CSystem::deleteFile(const IURI* uri) {
-    if (uri->isEmpty())
+    if (!uri || uri->isEmpty())
         return false;
     return isFileURI(uri) ? fileSystem_->deleteFile(uri, false) : getFileSystemManager()->deleteFile(uri, false);
 }
@@ -256,13 +259,13 @@ bool CSystem::deleteFileUndoable(const IURI* uri) {
 }
 
 bool CSystem::deleteFolder(const IURI* uri) {
-    if (uri->isEmpty())
+    if (!uri || uri->isEmpty())
         return false;
     return isFileURI(uri) ? fileSystem_->deleteFolder(uri, false) : getFileSystemManager()->deleteFolder(uri, false);
 }
 
 bool CSystem::deleteFolderRecursive(const IURI* uri) {
-    if (uri->isEmpty())
+    if (!uri || uri->isEmpty())
         return false;
     return isFileURI(uri) ? fileSystem_->deleteFolderRecursive(uri, false)
                           : getFileSystemManager()->deleteFolderRecursive(uri, false);
@@ -278,6 +281,8 @@ bool CSystem::createFolder(const IURI* uri, bool failIfExists) {
 }
 
 P<IFileTimes> CSystem::getFileTimes(const IURI* uri) const {
+    if (!uri)
+        throw CInvalidArgError("uri", "getFileTimes", this);
     return makeFileTimes(uri);
 }
 

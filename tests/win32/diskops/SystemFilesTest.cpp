@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/thread/KernelHandle.h"
+#include "data/filesystem/IFileInformation.h"
 #include "data/filesystem/IFileProgressListener.h"
 #include "data/filesystem/IFileTimes.h"
 #include "data/system/ISystem.h"
@@ -287,6 +288,35 @@ TEST_F(SystemFilesTest, OtherSchemesGoToTheFileSystemManager) {
     EXPECT_FALSE(system.deleteFolderRecursive(registry.get()));
     EXPECT_THROW(system.getFileSize(registry.get()), CFileNotFoundError);
     EXPECT_THROW(system.createFolder(registry.get(), false), CURITypeNotSupportedError);
+}
+
+// A host's bug must give it an error to log, not a crash; and nothing on the disk may change.
+TEST_F(SystemFilesTest, ANullURIIsRefusedOrServedByNone) {
+    const P<IURI> file = folder.write("tree/file.txt", "kept");
+    const P<IURI> tree = folder.uri("tree/");
+    const IURI* const none = nullptr;
+    using Pair = std::pair<const IURI*, const IURI*>;
+    for (const auto& [source, target] : {Pair{none, file.get()}, Pair{file.get(), none}}) {
+        EXPECT_THROW(system.moveFile(source, target, true), CInvalidArgError);
+        EXPECT_THROW(system.copyFile(source, target, true), CInvalidArgError);
+    }
+    EXPECT_THROW(system.moveFolder(none, tree.get(), true), CInvalidArgError);
+    EXPECT_THROW(system.moveFolder(tree.get(), none, true), CInvalidArgError);
+    EXPECT_THROW(system.copyFileIntoFolder(none, file.get(), nullptr), CInvalidArgError);
+    EXPECT_THROW(system.copyFileIntoFolder(tree.get(), none, nullptr), CInvalidArgError);
+    EXPECT_THROW(system.fileExists(none), CInvalidArgError);
+    EXPECT_THROW(system.folderExists(none), CInvalidArgError);
+    EXPECT_THROW(system.getFileSize(none), CInvalidArgError);
+    EXPECT_THROW(system.getFileTimes(none), CInvalidArgError);
+    EXPECT_THROW(system.getFileInformation(none), CURITypeNotSupportedError);
+    EXPECT_THROW(system.createFolder(none, false), CURITypeNotSupportedError);
+    EXPECT_FALSE(system.deleteFile(none));
+    EXPECT_FALSE(system.deleteFileUndoable(none));
+    EXPECT_FALSE(system.deleteFolder(none));
+    EXPECT_FALSE(system.deleteFolderRecursive(none));
+    EXPECT_FALSE(system.deleteFolderUndoable(none));
+    EXPECT_EQ(folder.read("tree/file.txt"), "kept");
+    EXPECT_EQ(namesIn(folder, "tree"), std::vector<std::string>{"file.txt"});
 }
 
 } // namespace

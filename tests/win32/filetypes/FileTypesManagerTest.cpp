@@ -313,6 +313,7 @@ TEST_F(FileTypesManagerTest, FoldersProgramsAndShortcutsHaveTypesOfTheirOwn) {
 
     EXPECT_EQ(typeOf("file:///C:/Apps/read.TXT"), manager->getFileTypeForExtension(".txt"));
     EXPECT_EQ(windows->nameQueries, 1);
+    EXPECT_THROW(manager->getFileTypeForFile(nullptr), CInvalidArgError);
 }
 
 TEST_F(FileTypesManagerTest, ThreadsShareOneTypeForEachExtension) {

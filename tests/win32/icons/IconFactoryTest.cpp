@@ -138,6 +138,7 @@ TEST_F(IconFactoryTest, BadEmbeddedDataIsAnError) {
     // Width 16 and 0 rows.
     EXPECT_THAT([&] { load("embeddedresourceicon:EAAAAAAAAAA"); },
                 throwsError<CError>(HasSubstr("Error loading icon")));
+    EXPECT_THROW(factory->loadIcon(nullptr, kSide, kSide), CInvalidArgError);
 }
 
 TEST_F(IconFactoryTest, ANegativeResourceIndexIsAResourceID) {
