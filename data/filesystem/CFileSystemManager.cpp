@@ -7,6 +7,7 @@
 #include "core/text/Placeholders.h"
 #include "data/collections/IArray.h"
 #include "data/filesystem/CFileTimes.h"
+#include "data/filesystem/ItemGate.h"
 #include "data/filesystem/StreamCopy.h"
 #include "data/stream/IStreamManager.h"
 #include "data/uri/CURI.h"
@@ -56,13 +57,15 @@ bool isFolderURI(const IURI* uri) {
     return !uri->isEmpty() && uri->isDirectory();
 }
 
+// A URI of the disk that names no item of its own (the current folder, a relative path, a device) is refused before
+// anything is touched, as is a file or folder URI where the other is meant.
 void requireFileURIs(const IURI* source, const IURI* target) {
-    if (!isFileURI(source) || !isFileURI(target))
+    if (!isFileURI(source) || !isFileURI(target) || namesNoDiskItem(source) || namesNoDiskItem(target))
         throw CInvalidArgError();
 }
 
 void requireFolderURIs(const IURI* source, const IURI* target) {
-    if (!isFolderURI(source) || !isFolderURI(target))
+    if (!isFolderURI(source) || !isFolderURI(target) || namesNoDiskItem(source) || namesNoDiskItem(target))
         throw CInvalidArgError();
 }
 
@@ -82,18 +85,20 @@ P<IURI> makeComparable(const IURI* folder) {
     return createObject<CURI>(folder->getScheme().toLowerCase(), folder->getPath(), host.isNull() ? String() : host);
 }
 
+// By text for any file system, and by what they lead to for the disk's items, whose spellings are many (d./, the
+// long prefix, short names, a shell item and its file).
 bool overlap(const IURI* first, const IURI* second) {
     const P<IURI> left = makeComparable(first);
     const P<IURI> right = makeComparable(second);
     const IPathes& pathes = *getPathes();
-    return pathes.isSameOrInside(left.get(), right.get()) || pathes.isSameOrInside(right.get(), left.get());
+    return pathes.isSameOrInside(left.get(), right.get()) || pathes.isSameOrInside(right.get(), left.get()) ||
+           overlapOnDisk(first, second);
 }
 
 // The entry's place one level below the folder. A name that would lead elsewhere is refused, for the tree below that
 // place is deleted when it is overwritten.
 P<IURI> makeChildURI(const IURI* source, const IURI* folder, const String& name, bool isFolder) {
-    const std::wstring text = name.toWide();
-    if (text.empty() || text == L"." || text == L".." || text.find_first_of(L"/\\") != text.npos)
+    if (!isOneSegment(name.toWide()))
         throw makeMoveFolderError(source, folder);
     return makeURIFromComponents(folder->getScheme(), folder->getAuthority(),
                                  folder->getPath() + name + (isFolder ? "/" : ""));
@@ -293,7 +298,9 @@ bool CFileSystemManager::targetExists(const IURI* target) {
 
 bool CFileSystemManager::copyThroughStreams(const IURI* source, const IURI* target, bool overwrite,
                                             IProgressListener* progress) {
-    if (!overwrite && targetExists(target))
+    // A shell item and its file, say: the copy would empty the file before it read it, and a move would then delete
+    // the only copy.
+    if ((!overwrite && targetExists(target)) || isSameDiskItem(source, target))
         throw makeError("tavo.CFileSystemManager.CopyFile.Error.FileExists",
                         "Error copying file '%SRC%' to '%DEST%'. The file already exists.", source, target);
     // The source first: a source that cannot be read must not cost the target its contents.

@@ -61,10 +61,13 @@ private:
     // The deletions of CFileSystemOperations.cpp. Each answers false when there was nothing to delete.
     bool deleteItem(const IURI* uri, bool undoable, bool (CFileSystem::*deleteByPath)(const String&));
     bool deleteFileByPath(const String& path);
+    // A link or junction goes alone.
     bool deleteFolderByPath(const String& path);
+    bool removeFolderByPath(const String& path);
     bool deleteFolderTree(const String& path);
     bool deleteLinkByPath(const String& path);
-    bool shellDeleteUndoable(const IURI* uri);
+    // `path` is the gate's path of the URI.
+    bool shellDeleteUndoable(const std::wstring& path, const IURI* uri);
 
     void addListenerEntry(IFileSystemVolumeListener* listener, bool owned);
 

@@ -9,11 +9,13 @@
 #include "core/text/CStringFormat.h"
 #include "core/text/Placeholders.h"
 #include "core/thread/KernelHandle.h"
+#include "data/filesystem/ItemGate.h"
 #include "data/uri/CURI.h"
 #include "data/uri/URIErrors.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/FileOperations.h"
 #include "win32/system/FindHandle.h"
+#include "win32/system/ItemGate.h"
 #include "win32/system/PathRules.h"
 #include "win32/system/WindowsVersion.h"
 
@@ -93,6 +95,14 @@ TreeEntry classifyTreeEntry(const WIN32_FIND_DATAW& entry) {
     return isLink ? TreeEntry::kLink : TreeEntry::kFolder;
 }
 
+bool isFolderLinkAtPath(std::wstring_view path) {
+    // Asked with the final separator, Windows would answer for what a link leads to.
+    const std::wstring item = withoutFinalSeparator(path);
+    WIN32_FIND_DATAW entry;
+    return !hasWildcards(item) && !isDriveRoot(item) && FindHandle(FindFirstFileW(item.c_str(), &entry)) &&
+           classifyTreeEntry(entry) == TreeEntry::kLink;
+}
+
 std::optional<std::string> toShellNameList(std::wstring_view path, UINT codePage) {
     const int length = static_cast<int>(path.size());
     BOOL defaulted = FALSE;
@@ -113,10 +123,18 @@ void CFileSystem::copyFile(const IURI* source, const IURI* target, bool overwrit
         throw CInvalidArgError();
     if (!source->isScheme(kFileScheme) || !target->isScheme(kFileScheme))
         throwNotImplemented("CFileSystem::copyFile");
-    const std::wstring sourcePath = pathes_->uriToPath(source, false).toWide();
-    const std::wstring targetPath = pathes_->uriToPath(target, false).toWide();
-    if (sourcePath.empty() || targetPath.empty())
+    const std::optional<std::wstring> sourceItem = getItemPath(source);
+    const std::optional<std::wstring> targetItem = getItemPath(target);
+    if (!sourceItem || !targetItem)
         throw CInvalidArgError();
+    const std::wstring& sourcePath = *sourceItem;
+    const std::wstring& targetPath = *targetItem;
+    // A file never takes the place of a folder, nor a folder that of a file.
+    if (isFolderAtPath(sourcePath) || isFolderAtPath(targetPath))
+        throwCopyFailed(source, target, ERROR_ACCESS_DENIED);
+    // Under another spelling Windows might empty the file before it read it.
+    if (overwrite && isSameItem(sourcePath, targetPath))
+        throwCopyFailed(source, target, ERROR_SHARING_VIOLATION);
 
     if (!progress) {
         if (!CopyFileW(sourcePath.c_str(), targetPath.c_str(), !overwrite))
@@ -152,12 +170,12 @@ bool CFileSystem::deleteItem(const IURI* uri, bool undoable, bool (CFileSystem::
     // Another file system's URIs are not this one's to delete; those without a scheme are.
     if (uri->isEmpty() || (uri->hasScheme() && !uri->isScheme(kFileScheme)))
         return false;
-    if (undoable)
-        return shellDeleteUndoable(uri);
-    const String path = pathes_->uriToPath(uri, false);
-    if (namesNoItemOfItsOwn(path.toWide()))
+    const std::optional<std::wstring> path = getItemPath(uri);
+    if (!path)
         return false;
-    return (this->*deleteByPath)(path);
+    if (undoable)
+        return shellDeleteUndoable(*path, uri);
+    return (this->*deleteByPath)(String::fromWide(*path));
 }
 
 bool CFileSystem::deleteFileByPath(const String& path) {
@@ -178,6 +196,13 @@ bool CFileSystem::deleteFileByPath(const String& path) {
 }
 
 bool CFileSystem::deleteFolderByPath(const String& path) {
+    // RemoveDirectoryW() of a link that the system does not show as one would remove what it leads to.
+    if (isFolderLinkAtPath(path.toWide()))
+        return deleteLinkByPath(path);
+    return removeFolderByPath(path);
+}
+
+bool CFileSystem::removeFolderByPath(const String& path) {
     if (RemoveDirectoryW(path.toWide().c_str()))
         return true;
     const DWORD code = GetLastError();
@@ -190,18 +215,21 @@ bool CFileSystem::deleteFolderByPath(const String& path) {
 bool CFileSystem::deleteFolderTree(const String& path) {
     // Listed as C:\t\x*, a folder would take C:\t\xy along.
     const std::wstring folder = withFinalSeparator(path.toWide());
-    // Asked with the final separator, Windows would answer for what a link leads to.
     const std::wstring item = withoutFinalSeparator(folder);
-    WIN32_FIND_DATAW entry;
-    if (!hasWildcards(item) && !isDriveRoot(item) && FindHandle(FindFirstFileW(item.c_str(), &entry)) &&
-        classifyTreeEntry(entry) == TreeEntry::kLink)
+    if (isFolderLinkAtPath(item))
         return deleteLinkByPath(String::fromWide(item));
 
+    WIN32_FIND_DATAW entry;
     if (const FindHandle search(FindFirstFileW((folder + L'*').c_str(), &entry)); search) {
         do {
             const TreeEntry kind = classifyTreeEntry(entry);
             if (kind == TreeEntry::kSkipped)
                 continue;
+            // Joined to the folder, a name such as "..\x" would lead out of the tree.
+            if (!isOneSegment(entry.cFileName))
+                throwDeleteFailed("tavo.CFileSystem.DeleteFolderFailed",
+                                  "Error deleting the folder '%FOLDER%' (%MSG%).", L"%FOLDER%", path,
+                                  getSystemErrorText(ERROR_INVALID_NAME));
             // A deep tree outgrows MAX_PATH below a folder that did not.
             const String child = String::fromWide(withLongPrefix(folder + entry.cFileName));
             if (kind == TreeEntry::kLink)
@@ -228,18 +256,10 @@ bool CFileSystem::deleteLinkByPath(const String& path) {
         !(information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         throwDeleteFailed("tavo.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
                           L"%FOLDER%", path, getSystemErrorText(ERROR_NOT_A_REPARSE_POINT));
-    return deleteFolderByPath(path);
+    return removeFolderByPath(path);
 }
 
-bool CFileSystem::shellDeleteUndoable(const IURI* uri) {
-    // Windows would read a name only up to a NUL.
-    if (uri->getPath().toWide().find(L'\0') != std::wstring::npos ||
-        uri->getHost().toWide().find(L'\0') != std::wstring::npos)
-        return false;
-    const std::wstring named = pathes_->uriToPath(uri, false).toWide();
-    // The shell would delete whatever a pattern matches.
-    if (namesNoItemOfItsOwn(named) || hasWildcards(named))
-        return false;
+bool CFileSystem::shellDeleteUndoable(const std::wstring& named, const IURI* uri) {
     // The shell wants a full path, and deletes the folder that a final separator leads into.
     const std::wstring path = withoutFinalSeparator(getFullPath(named));
     const String item = pathes_->uriToPath(uri, true);

@@ -35,6 +35,8 @@ enum class TreeEntry {
 };
 // A link whose kind Windows does not name (Wine names none) counts as a link.
 TreeEntry classifyTreeEntry(const WIN32_FIND_DATAW& entry);
+// Whether the item at the end of the path is a link to a folder or a junction, as a search shows it.
+bool isFolderLinkAtPath(std::wstring_view path);
 
 // The one name that SHFileOperationA() is to read, ended by two NULs, in the code page. None when a character has no
 // form there: the "?" that would stand for it is a pattern to the shell.

@@ -26,6 +26,12 @@ constexpr std::wstring_view kInvalidInFileName = LR"("*/:<>?\|)";
 constexpr int kLongPathLength = 240;
 constexpr DWORD kEnvironmentBufferSize = 32000;
 
+bool isDriveAuthority(std::wstring_view authority) {
+    const wchar_t letter = authority.empty() ? L'\0' : authority[0];
+    return authority.size() == 2 && ((letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z')) &&
+           authority[1] == L':';
+}
+
 bool hasDrive(std::wstring_view path) {
     return path.size() >= 2 && path[1] == L':';
 }
@@ -70,8 +76,13 @@ String CPathes::uriToPath(const IURI* uri, bool keepNonFile) const {
 
     std::wstring path = uri->getPath().toWide();
     replacePrefix(path, L"/", L"");
-    if (const String host = uri->getHost(); !host.isEmpty())
+    if (const String host = uri->getHost(); !host.isEmpty()) {
         path = std::wstring(kServerPrefix) + host.toWide() + L'\\' + path;
+    } else if (const std::wstring authority = uri->getAuthority().toWide(); host.isNull() && !authority.empty()) {
+        // An authority that gives no host, such as the drive of file://C:/x, is never dropped: the path would then
+        // name something in the current folder. Windows reads a drive there as the drive.
+        path = (isDriveAuthority(authority) ? authority : std::wstring(kServerPrefix) + authority) + L'\\' + path;
+    }
     std::ranges::replace(path, L'/', L'\\');
 
     // Windows would stop reading there, and open another file than the one named.

@@ -16,6 +16,7 @@
 #include "win32/system/CSystem.h"
 #include "win32/system/FileImport.h"
 #include "win32/system/FindHandle.h"
+#include "win32/system/ItemGate.h"
 #include "win32/system/PathRules.h"
 
 // Simple file and folder operations on URIs. "file" URIs go to the system's own file system, all others to the
@@ -59,9 +60,18 @@ std::optional<std::wstring> putAside(const std::wstring& path) {
     return std::nullopt;
 }
 
-// Two full paths that name the same item, apart from the case of their letters.
-bool differOnlyInCase(const std::wstring& first, const std::wstring& second) {
-    return isSameOrInsidePath(first, second) && isSameOrInsidePath(second, first);
+// The gate's path of a URI that a move is given; a URI that names no item of its own is a bad argument.
+std::wstring requireItemPath(const IURI* uri) {
+    std::optional<std::wstring> path = getItemPath(uri);
+    if (!path)
+        throw CInvalidArgError();
+    return std::move(*path);
+}
+
+// Another spelling of the folder itself (another case, its short name): the move renames it in place, and must not
+// take it for a target to be replaced.
+bool isRenameInPlace(const std::wstring& source, const std::wstring& target) {
+    return isSameItem(source, target) && getFullPath(source) != getFullPath(target);
 }
 
 // The reference of a name that resolves inside the folder, whatever characters the name holds.
@@ -160,16 +170,15 @@ void CSystem::moveFileWithProgress(const IURI* source, const IURI* target, bool 
         return;
     }
     const P<IFileProgressListener> held(listener);
+    const std::wstring sourcePath = requireItemPath(source);
+    const std::wstring targetPath = requireItemPath(target);
     const int64_t size = getFileSize(source);
-    const std::wstring sourcePath = uriToPath(source, false).toWide();
-    const std::wstring targetPath = uriToPath(target, false).toWide();
-    if (sourcePath.empty() || targetPath.empty())
-        throw CInvalidArgError();
     if (listener)
         listener->onProgress(0, size);
-    // A new case for the same name is a rename in place, which must not take the file for a target to replace.
-    const bool replaces = overwrite && !differOnlyInCase(getFullPath(sourcePath), getFullPath(targetPath));
-    if (!moveOnDisk(sourcePath, targetPath, replaces, false))
+    // Only a file is moved as a file, and a folder takes the place of no file. The file itself, under any spelling,
+    // is renamed in place and never taken for a target to be replaced.
+    if (!isFileAtPath(sourcePath) ||
+        !moveOnDisk(sourcePath, targetPath, overwrite && !isSameItem(sourcePath, targetPath), false))
         throwMoveFailed("tavo.CSystem.MoveFileFailed", "Error moving file '%SRC%' to '%DEST%'.", source, target);
     if (listener)
         listener->onProgress(size, size);
@@ -184,17 +193,13 @@ void CSystem::moveFolder(const IURI* source, const IURI* target, bool overwrite)
         getFileSystemManager()->moveFolder(source, target, overwrite);
         return;
     }
-    const std::wstring sourcePath = withoutFinalSeparator(uriToPath(source, false).toWide());
-    const std::wstring targetPath = withoutFinalSeparator(uriToPath(target, false).toWide());
-    if (sourcePath.empty() || targetPath.empty())
-        throw CInvalidArgError();
-    const std::wstring fullSource = getFullPath(sourcePath);
-    const std::wstring fullTarget = getFullPath(targetPath);
-    // Replacing the target deletes it, which must never take the source along, nor the other way round.
-    const bool caseOnly = differOnlyInCase(fullSource, fullTarget) && fullSource != fullTarget;
-    const bool overlap = isSameOrInsidePath(fullSource, fullTarget) || isSameOrInsidePath(fullTarget, fullSource);
-    if ((overlap && !caseOnly) || !isItemAtPath(sourcePath) ||
-        !moveOnDisk(sourcePath, targetPath, overwrite && !caseOnly, true))
+    const std::wstring sourcePath = withoutFinalSeparator(requireItemPath(source));
+    const std::wstring targetPath = withoutFinalSeparator(requireItemPath(target));
+    // Replacing the target deletes it, which must never take the source along, nor the other way round. Only a
+    // folder is moved as a folder, and it takes the place of no file.
+    const bool renames = isRenameInPlace(sourcePath, targetPath);
+    if ((overlapAsItems(sourcePath, targetPath) && !renames) || !isFolderAtPath(sourcePath) ||
+        !moveOnDisk(sourcePath, targetPath, overwrite && !renames, true))
         throwMoveFailed("tavo.CSystem.MoveFolderFailed", "Error moving folder '%SRC%' to '%DEST%'.", source, target);
 }
 

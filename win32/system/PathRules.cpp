@@ -10,8 +10,6 @@ namespace tavo::win32 {
 namespace {
 
 constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
-constexpr std::wstring_view kLongServerPrefix = LR"(\\?\UNC\)";
-constexpr std::wstring_view kServerPrefix = LR"(\\)";
 constexpr std::wstring_view kSeparators = LR"(\/)";
 
 bool isSeparator(wchar_t character) {
@@ -20,13 +18,6 @@ bool isSeparator(wchar_t character) {
 
 std::wstring_view withoutLongPrefix(std::wstring_view path) {
     return path.starts_with(kLongPrefix) ? path.substr(kLongPrefix.size()) : path;
-}
-
-// The same item has one form with the prefix and one without.
-std::wstring toComparable(std::wstring_view path) {
-    if (path.starts_with(kLongServerPrefix))
-        return std::wstring(kServerPrefix).append(path.substr(kLongServerPrefix.size()));
-    return std::wstring(withoutLongPrefix(path));
 }
 
 bool isDrive(std::wstring_view path) {
@@ -46,10 +37,6 @@ bool endsWithSeparator(const String& path) {
 bool isDriveRoot(std::wstring_view path) {
     const std::wstring_view rest = withoutLongPrefix(path);
     return rest.size() == 3 && isDrive(rest.substr(0, 2)) && isSeparator(rest[2]);
-}
-
-bool namesNoItemOfItsOwn(std::wstring_view path) {
-    return path.empty() || isDrive(path);
 }
 
 bool hasWildcards(std::wstring_view path) {
@@ -78,12 +65,6 @@ std::wstring withLongPrefix(std::wstring_view path) {
     if (path.starts_with(kLongPrefix))
         return std::wstring(path);
     return prefixLongPath(String::fromWide(path), isWindowsNT()).toWide();
-}
-
-bool isSameOrInsidePath(std::wstring_view item, std::wstring_view folder) {
-    const String itemPath = String::fromWide(withFinalSeparator(toComparable(item)));
-    const String folderPath = String::fromWide(withFinalSeparator(toComparable(folder)));
-    return itemPath->startsWithNoCase(folderPath.get());
 }
 
 bool isMissingItemError(uint32_t code) {

@@ -7,15 +7,14 @@
 #include "core/text/String.h"
 
 // Rules on Windows paths that the file operations and the shell items of the system object and of the file system
-// share. Only the last four ask Windows.
+// share; what may be deleted or replaced is the gate's to decide (ItemGate.h). Only the last four ask
+// Windows.
 namespace tavo::win32 {
 
 bool endsWithSeparator(std::wstring_view path);
 bool endsWithSeparator(const String& path);
 // A drive's root, C:\ or \\?\C:\.
 bool isDriveRoot(std::wstring_view path);
-// Empty, or a drive alone (C:): Windows reads either as the current folder, which nobody named.
-bool namesNoItemOfItsOwn(std::wstring_view path);
 // "*" or "?", which a search or the shell takes for a pattern. The "?" of the long-path prefix does not count.
 bool hasWildcards(std::wstring_view path);
 
@@ -24,9 +23,6 @@ std::wstring withFinalSeparator(std::wstring_view path);
 std::wstring withoutFinalSeparator(std::wstring_view path);
 // Adds the long-path prefix where the path needs one and has none yet. Throws CError where it can take none.
 std::wstring withLongPrefix(std::wstring_view path);
-// Whether a path that may or may not end with a separator names the same item as another one, or one inside it.
-// Case is ignored; both are full paths.
-bool isSameOrInsidePath(std::wstring_view item, std::wstring_view folder);
 
 // The codes of an item, or of a folder on its path, that does not exist.
 bool isMissingItemError(uint32_t code);

@@ -183,7 +183,7 @@ TEST_F(DeleteTest, UndoableDeletionsGoToTheRecycleBin) {
     folder.write(file, "recycled");
     folder.write(tree + "/inner.txt", "recycled");
     folder.write(tree + "x/sentinel.txt", "kept");
-    folder.write(relative, "recycled");
+    folder.write(relative, "kept");
     const auto countInBin = [&] {
         return std::vector{countInRecycleBin(folder, "bin-file-" + tag), countInRecycleBin(folder, tree),
                            countInRecycleBin(folder, relative)};
@@ -194,15 +194,17 @@ TEST_F(DeleteTest, UndoableDeletionsGoToTheRecycleBin) {
     // Named with the final separator, which the shell would take for a way into the folder.
     EXPECT_TRUE(fileSystem->deleteFolderRecursive(folder.uri(tree + "/").get(), true));
     {
+        // A relative name leads wherever the current folder happens to be.
         const CurrentFolder here(folder.path());
-        EXPECT_TRUE(fileSystem->deleteFile(uriOf(relative).get(), true));
+        EXPECT_FALSE(fileSystem->deleteFile(uriOf(relative).get(), true));
     }
     EXPECT_FALSE(fileSystem->deleteFile(folder.uri(file).get(), true));
 
-    for (const std::string& name : {file, tree, relative})
+    for (const std::string& name : {file, tree})
         EXPECT_FALSE(folder.exists(name)) << name;
     EXPECT_EQ(folder.read(tree + "x/sentinel.txt"), "kept");
-    EXPECT_EQ(countInBin(), (std::vector{before[0] + 1, before[1] + 1, before[2] + 1}));
+    EXPECT_EQ(folder.read(relative), "kept");
+    EXPECT_EQ(countInBin(), (std::vector{before[0] + 1, before[1] + 1, before[2]}));
 }
 
 TEST_F(DeleteTest, ANameThatWindowsWouldCutShortGoesNowhere) {

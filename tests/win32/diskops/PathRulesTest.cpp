@@ -1,5 +1,15 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cwctype>
+
 #include <gtest/gtest.h>
 
+#include "data/filesystem/ItemGate.h"
+#include "data/uri/CURI.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/UnixTools.h"
+#include "win32/system/ItemGate.h"
 #include "win32/system/PathRules.h"
 
 namespace tavo::win32 {
@@ -25,30 +35,167 @@ TEST(PathRules, FinalSeparatorsComeAndGoButARootKeepsItsOwn) {
     }
 }
 
-TEST(PathRules, WhatNamesNoItemAndWhatIsAPattern) {
-    for (const wchar_t* path : {L"", L"C:", L"z:"})
-        EXPECT_TRUE(namesNoItemOfItsOwn(path)) << path;
-    for (const wchar_t* path : {LR"(C:\)", L"C:x", L"a", LR"(\)"})
-        EXPECT_FALSE(namesNoItemOfItsOwn(path)) << path;
+TEST(PathRules, WhatIsAPattern) {
     for (const wchar_t* path : {LR"(C:\a*)", LR"(C:\?)", LR"(\\?\C:\a?b)", LR"(\\?\UNC\s\*)"})
         EXPECT_TRUE(hasWildcards(path)) << path;
     for (const wchar_t* path : {LR"(\\?\C:\a)", LR"(C:\a b#%.txt)", L""})
         EXPECT_FALSE(hasWildcards(path)) << path;
 }
 
-TEST(PathRules, APathIsInsideAFolderOnlyBelowASeparator) {
+TEST(ItemGate, OnlyAFullyQualifiedPathOfPlainSegmentsNamesAnItem) {
+    const wchar_t* const items[] = {
+        LR"(C:\)",           LR"(z:/)",           LR"(C:\a)",    LR"(C:\a\)",       LR"(C:\a b#%.txt)",
+        LR"(C:\d.\x)",       LR"(C:\.x)",         LR"(C:\a/b)",  LR"(\\srv\share)", LR"(\\srv\share\)",
+        LR"(\\srv\share\x)", LR"(//srv/share/x)", LR"(\\?\C:\)", LR"(\\?\C:\x\y)",  LR"(\\?\UNC\srv\share\x)",
+    };
+    for (const wchar_t* path : items)
+        EXPECT_TRUE(namesItemOfItsOwn(path)) << path;
+    const std::wstring_view noItems[] = {
+        L"",
+        L"C:",
+        L"C:.",
+        L"C:..",
+        L"C:x",
+        L"x",
+        L".",
+        L"..",
+        LR"(.\x)",
+        LR"(\)",
+        LR"(\x)",
+        LR"(/x)",
+        // devices, and prefixes that lead to none of the roots above
+        LR"(\\.\C:)",
+        LR"(\\.\C:\x)",
+        LR"(//./C:/x)",
+        LR"(\\?\C:)",
+        LR"(\\?\Volume{1}\x)",
+        LR"(\\?\GLOBALROOT\x)",
+        LR"(\\srv)",
+        LR"(\\srv\)",
+        LR"(\\\share\x)",
+        LR"(\\.\share\x)",
+        LR"(\\?\UNC\srv)",
+        LR"(\??\C:\x)",
+        // segments that Windows reads as others, or as none
+        LR"(C:\.)",
+        LR"(C:\..)",
+        LR"(C:\a\..\b)",
+        LR"(C:\a\.\b)",
+        LR"(C:\a\\b)",
+        LR"(C:\...)",
+        LR"(C:\a\. \b)",
+        LR"(C:\ )",
+        LR"(\\srv\share\..)",
+        LR"(\\?\C:\a\..)",
+        // streams, patterns and what ends a name early
+        LR"(C:\d::$INDEX_ALLOCATION)",
+        LR"(C:\a:b)",
+        LR"(C:\a*)",
+        LR"(C:\a?)",
+        LR"(C:\a<)",
+        LR"(C:\a")",
+        std::wstring_view(L"C:\\a\0b", 6),
+    };
+    for (const std::wstring_view path : noItems)
+        EXPECT_FALSE(namesItemOfItsOwn(path)) << std::wstring(path);
+}
+
+TEST(ItemGate, AnEntryOfAListingIsOneSegment) {
+    for (const wchar_t* name : {L"a", L"a b", L".x", L"x.", L"..x", L"日本"})
+        EXPECT_TRUE(isOneSegment(name)) << name;
+    for (const std::wstring_view name :
+         {std::wstring_view(L""), std::wstring_view(L"."), std::wstring_view(L".."), std::wstring_view(L"..."),
+          std::wstring_view(L". "), std::wstring_view(LR"(..\PRECIOUS.txt)"), std::wstring_view(L"a/b"),
+          std::wstring_view(L"a\0", 2)})
+        EXPECT_FALSE(isOneSegment(name)) << std::wstring(name);
+}
+
+TEST(ItemGate, URIsNameTheirItemsOrNone) {
+    const std::pair<const char*, const wchar_t*> cases[] = {
+        {"file:///C:/t/x", LR"(C:\t\x)"},
+        {"file:///C:/t/x/", LR"(C:\t\x\)"},
+        {"file://C:/t/x", LR"(C:\t\x)"},
+        {"file://srv/share/x", LR"(\\srv\share\x)"},
+        {"/C:/t/x", LR"(C:\t\x)"},
+        {"file:///C:/a%20b", LR"(C:\a b)"},
+        {"file:///C:/t/x%5C..%5C..%5Cother/", nullptr},
+        {"file:///C:/t/a%2Fb", nullptr},
+        {"file:///C:/t/a%00b", nullptr},
+        {"file:///C:.", nullptr},
+        {"file:///C:./", nullptr},
+        {"file:///C:..", nullptr},
+        {"file:///..", nullptr},
+        {"file:..", nullptr},
+        {"file:///%2E%2E", nullptr},
+        {"file:///C:/t/../x", LR"(C:\x)"}, // the URI itself has no dot segments
+        {"file://./C:", nullptr},
+        {"file://./C:/x", nullptr},
+        {"file:x", nullptr},
+        {"file:///x", nullptr},
+        {"file:", nullptr},
+        {"x/y", nullptr},
+        {"file://C:x/t", nullptr},
+        {"registry:/HKEY_CURRENT_USER/x", nullptr},
+    };
+    for (const auto& [text, path] : cases) {
+        const std::optional<std::wstring> item = getItemPath(makeURIFromString(text).get());
+        if (path)
+            EXPECT_EQ(item, std::wstring(path)) << text;
+        else
+            EXPECT_EQ(item, std::nullopt) << text;
+    }
+}
+
+TEST(ItemGate, PathsOfItemsThatAreNotThereCompareByTheirText) {
     const std::tuple<const wchar_t*, const wchar_t*, bool> cases[] = {
-        {LR"(C:\t\x)", LR"(C:\t\x)", true},
-        {LR"(C:\t\x\)", LR"(c:\T\X)", true},
-        {LR"(C:\t\x\y)", LR"(C:\t\x)", true},
-        {LR"(\\?\C:\t\x\y)", LR"(C:\t\x\)", true},
-        {LR"(\\?\UNC\srv\sh\x)", LR"(\\srv\sh)", true},
-        {LR"(C:\t\xy)", LR"(C:\t\x)", false},
-        {LR"(C:\t)", LR"(C:\t\x)", false},
-        {LR"(D:\t\x)", LR"(C:\t\x)", false},
+        {LR"(Q:\t\x)", LR"(Q:\t\x)", true},    {LR"(Q:\t\x\)", LR"(q:\T\X)", true},
+        {LR"(Q:\t\x\y)", LR"(Q:\t\x)", true},  {LR"(\\?\Q:\t\x\y)", LR"(Q:\t\x\)", true},
+        {LR"(Q:\t\x.\y)", LR"(Q:\t\x)", true}, {LR"(\\?\UNC\srv\sh\x)", LR"(\\srv\sh)", true},
+        {LR"(Q:\t\x)", LR"(Q:\)", true},       {LR"(Q:\t\xy)", LR"(Q:\t\x)", false},
+        {LR"(Q:\t)", LR"(Q:\t\x)", false},     {LR"(R:\t\x)", LR"(Q:\t\x)", false},
     };
     for (const auto& [item, folder, inside] : cases)
-        EXPECT_EQ(isSameOrInsidePath(item, folder), inside) << item << " in " << folder;
+        EXPECT_EQ(isSameOrInsideItem(item, folder), inside) << item << " in " << folder;
+}
+
+// The spellings that Windows accepts for one item, which the text alone does not tell apart.
+TEST(ItemGate, EverySpellingOfAnItemIsThatItem) {
+    const ScratchFolder folder;
+    folder.write("a long folder name/file.txt", "x");
+    folder.write("other/file.txt", "x");
+    runUnix(folder, "ln -s 'a long folder name' link && ln 'a long folder name/file.txt' hard.txt");
+    const std::wstring item = folder.path("a long folder name").wstring();
+    std::wstring shortName(MAX_PATH, L'\0');
+    shortName.resize(GetShortPathNameW(item.c_str(), shortName.data(), MAX_PATH));
+    std::wstring upper = item;
+    std::ranges::transform(upper, upper.begin(), towupper);
+    const std::wstring spellings[] = {
+        item,
+        item + L"\\",
+        item + L".",
+        upper,
+        LR"(\\?\)" + item,
+        folder.path("other/../a long folder name"),
+        std::filesystem::path(item).make_preferred().wstring(),
+        shortName,
+    };
+    for (const std::wstring& spelling : spellings) {
+        EXPECT_TRUE(isSameItem(spelling, item)) << spelling;
+        EXPECT_TRUE(isSameOrInsideItem(spelling + L"\\new\\deeper", item)) << spelling;
+        EXPECT_TRUE(overlapAsItems(item, spelling + L"\\file.txt")) << spelling;
+    }
+    // Windows reads a final blank away, which it keeps inside a path.
+    EXPECT_TRUE(isSameItem(item + L" ", item));
+    // A hard link is its file, and a folder reached through a link lies inside what the link leads to.
+    EXPECT_TRUE(isSameItem(folder.path("hard.txt").wstring(), item + L"\\file.txt"));
+    EXPECT_TRUE(isSameOrInsideItem(folder.path("link/new").wstring(), item));
+    EXPECT_TRUE(overlapAsItems(item, folder.path("link").wstring()));
+    for (const char* other : {"other", "other/file.txt", "a long folder nam", "a long folder name2"}) {
+        EXPECT_FALSE(isSameItem(folder.path(other).wstring(), item)) << other;
+        EXPECT_FALSE(overlapAsItems(folder.path(other).wstring(), item)) << other;
+    }
+    // The scratch folder's own removal would not end with them under Wine.
+    runUnix(folder, "rm link hard.txt");
 }
 
 } // namespace
