@@ -173,6 +173,9 @@ bool CFileSystem::deleteItem(const IURI* uri, bool undoable, bool (CFileSystem::
     const std::optional<std::wstring> path = getItemPath(uri);
     if (!path)
         return false;
+    // The shell may take what a link leads to for the item: the link goes alone, if not to the recycle bin.
+    if (isFolderLinkAtPath(*path))
+        return deleteLinkByPath(String::fromWide(withoutFinalSeparator(*path)));
     if (undoable)
         return shellDeleteUndoable(*path, uri);
     return (this->*deleteByPath)(String::fromWide(*path));

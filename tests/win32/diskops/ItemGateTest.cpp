@@ -70,7 +70,10 @@ public:
     }
     Drives(const Drives&) = delete;
     Drives& operator=(const Drives&) = delete;
-    ~Drives() { tryUnix(scratch_, R"(rm -f "$ZEL2_TEST_PREFIX/dosdevices/s:" "$ZEL2_TEST_PREFIX/dosdevices/t:")"); }
+    // The Unix side removes the links too, at which the scratch folder's own removal would not end under Wine.
+    ~Drives() {
+        tryUnix(scratch_, R"(rm -f "$ZEL2_TEST_PREFIX/dosdevices/s:" "$ZEL2_TEST_PREFIX/dosdevices/t:"; rm -rf s t)");
+    }
 
     // Makes the tree afresh, and answers its snapshot: sentinels in the current folder, beside it, above it and on
     // T:, and the items that the operations name. Each file holds its own name, so that a file copied over another one
@@ -204,16 +207,6 @@ std::vector<Operation> treeDeletions(unsigned forms) {
             trees.push_back(std::move(operation));
     }
     return trees;
-}
-
-std::vector<Operation> folderDeletions() {
-    std::vector<Operation> folders;
-    for (Operation& operation : deletions()) {
-        if (operation.name.find("deleteFolder") != std::string::npos &&
-            operation.name.find("Recursive") == std::string::npos)
-            folders.push_back(std::move(operation));
-    }
-    return folders;
 }
 
 // Every move and copy, with the URI under test as the source and as the target; the other side is an item of the
@@ -352,10 +345,16 @@ TEST(ItemGate, DestructiveOperationsReachOnlyWhatTheURINames) {
         // Deleting the link alone, or failing, are both right.
         {"a link to an empty folder",
          {"file:///S:/p/link", "file:///S:/p/link/"},
-         folderDeletions(),
+         deletions(),
          kAnything,
          "p/link",
          "ln -s empty p/link"},
+        {"a link to a folder",
+         {"file:///S:/p/link", "file:///S:/p/link/"},
+         deletions(),
+         kAnything,
+         "p/link",
+         "ln -s d p/link"},
     };
     for (const Row& row : rows) {
         for (const char* text : row.uris) {
