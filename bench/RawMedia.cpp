@@ -48,8 +48,6 @@ public:
     void copyPlanesTo(void*, int, int, int, int, int, int, int, int, int) override { refuse(); }
     String getShaderEntryName() const override { refuse(); }
     void shrinkToQuarter() override { refuse(); }
-    void serialize(IDataOutStream*) const override { refuse(); }
-    bool deserialize(IDataInStream*) override { refuse(); }
 
 private:
     const double time_;

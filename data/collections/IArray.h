@@ -35,7 +35,10 @@ public:
     virtual int indexOfFrom(int start, const IBase* element) const = 0;
     // New elements are null.
     virtual void setSize(int count) = 0;
-    int getCount() const override = 0;
+    // A slot of the array's own beside the bucket's, which hosts reach in this place: the same count. (Being
+    // non-const is what makes it a function of its own rather than the bucket's.)
+    using IBucket::getCount;
+    virtual int getCount() = 0;
     virtual IBase* getAt(int index) const = 0;
     virtual void setAt(int index, IBase* element) = 0;
     virtual P<IEnum> getReverseEnum() const = 0;
@@ -64,7 +67,9 @@ public:
     virtual int indexOf(const IBase* element) const = 0;
     virtual int indexOfFrom(int start, const IBase* element) const = 0;
     virtual void setSize(int count) = 0;
-    int getCount() const override = 0;
+    // As IArray's: a slot of its own, with the bucket's count.
+    using IConstBucket::getCount;
+    virtual int getCount() = 0;
     virtual const IBase* getAt(int index) const = 0;
     virtual void setAt(int index, const IBase* element) = 0;
     virtual const IBase* getConstAt(int index) const = 0;

@@ -24,6 +24,7 @@ public:
     TArray& operator=(const TArray&) = delete;
 
     int getCount() const override { return storage_->getCount(); }
+    int getCount() override { return storage_->getCount(); }
     bool isEmpty() const override { return items().empty(); }
     Element* getAt(int index) const override { return at(index)->get(); }
     const IBase* getConstAt(int index) const override { return getAt(index); }

@@ -123,16 +123,16 @@ public:
     virtual P<IURI> getAssociatedApplication(const IURI* file) const = 0;
     virtual P<IURI> getLocalAppDataFolder() const = 0;
     virtual P<IURI> getDesktopFolder() const = 0;
-    // These three throw the system's error when Windows tells no folder.
+    // This one and the last two throw the system's error when Windows tells no folder.
     virtual P<IURI> getCurrentFolder() const = 0;
-    virtual P<IURI> getWindowsFolder() const = 0;
-    virtual P<IURI> getTempFolder() const = 0;
     // DOMAIN\user where Windows tells the domain.
     virtual String getUserName() const = 0;
     // A SpecialFolder, or the documents for any other kind; a "shellid" URI for a folder without a path.
     virtual P<IURI> getSpecialFolder(int kind) const = 0;
     // The same, as "shellid" URIs, for the kinds below kNetwork.
     virtual P<IURI> getShellSpecialFolder(int kind) const = 0;
+    virtual P<IURI> getWindowsFolder() const = 0;
+    virtual P<IURI> getTempFolder() const = 0;
 
     // Unique names: prefix, eight hexadecimal digits and suffix. The item is made at once and exclusively, so no
     // other thread or process gets the name; CFileNotFoundError or CError when none can be made. A folder named

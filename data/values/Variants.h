@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "core/object/CObject.h"
@@ -14,8 +15,10 @@ namespace tavo {
 
 class IVariant : public virtual IBase {
 public:
-    // A text for people, not JSON.
-    String toString() const override = 0;
+    // A text for people, not JSON: IBase's, and the same text in a slot of the variant's own, where hosts reach it.
+    // (Being non-const is what makes it a function of its own rather than IBase's.)
+    using IBase::toString;
+    virtual String toString() = 0;
     // A new tree, which shares nothing that can change with this one.
     virtual P<IVariant> clone() const = 0;
 };
@@ -31,6 +34,7 @@ public:
     virtual T getValue() const { return value_; }
 
     String toString() const override = 0;
+    String toString() override { return std::as_const(*this).toString(); }
 
 private:
     T value_;
@@ -39,6 +43,7 @@ private:
 class CVariantBoolean : public CVariant<bool> {
 public:
     using CVariant::CVariant;
+    using CVariant::toString;
     String toString() const override;
     P<IVariant> clone() const override;
 };
@@ -46,6 +51,7 @@ public:
 class CVariantInt64 : public CVariant<int64_t> {
 public:
     using CVariant::CVariant;
+    using CVariant::toString;
     String toString() const override;
     P<IVariant> clone() const override;
 };
@@ -53,6 +59,7 @@ public:
 class CVariantDouble : public CVariant<double> {
 public:
     using CVariant::CVariant;
+    using CVariant::toString;
     // Six significant digits: 1.5e+006.
     String toString() const override;
     P<IVariant> clone() const override;
@@ -61,6 +68,7 @@ public:
 class CVariantString : public CVariant<String> {
 public:
     using CVariant::CVariant;
+    using CVariant::toString;
     String toString() const override { return getValue(); }
     P<IVariant> clone() const override;
 };
@@ -69,6 +77,7 @@ public:
 class CVariantInt32 : public CVariant<int32_t> {
 public:
     using CVariant::CVariant;
+    using CVariant::toString;
     String toString() const override;
     P<IVariant> clone() const override;
 };
@@ -76,6 +85,7 @@ public:
 class CVariantUInt64 : public CVariant<uint64_t> {
 public:
     using CVariant::CVariant;
+    using CVariant::toString;
     String toString() const override;
     P<IVariant> clone() const override;
 };
@@ -83,6 +93,7 @@ public:
 class CVariantNull : public CObject, public virtual IVariant {
 public:
     String toString() const override { return "null"; }
+    String toString() override { return std::as_const(*this).toString(); }
     P<IVariant> clone() const override;
 };
 
@@ -97,6 +108,7 @@ public:
 
     // The elements' texts, separated by ", ".
     String toString() const override;
+    String toString() override { return std::as_const(*this).toString(); }
     P<IVariant> clone() const override;
 
 private:
@@ -133,6 +145,7 @@ public:
 
     // "Key: k\nValue: v\n" for each member.
     String toString() const override;
+    String toString() override { return std::as_const(*this).toString(); }
     P<IVariant> clone() const override;
 
 private:

@@ -4,8 +4,9 @@
 
 namespace zel2::common {
 
-// One video frame, for one thread at a time. Rectangles are in pixels and must lie inside it.
-class IZELPicture : public virtual ISerializable {
+// One video frame, for one thread at a time. Rectangles are in pixels and must lie inside it. The plug-in's pictures
+// are ISerializable too, which a cast reaches.
+class IZELPicture : public virtual IBase {
 public:
     enum Type {
         kRGB = 1,  // blue, green, red and alpha, without gaps between rows

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/object/CObject.h"
+#include "data/stream/ISerializable.h"
 #include "plugin/api/IZELPicture.h"
 #include "plugin/picture/IZELPictureInt.h"
 
@@ -13,7 +14,10 @@ namespace zel2::common {
 //
 // A rectangle that leaves the picture throws CZELError, and so does a block too small for it. A picture never writes
 // to its block but takes a new one, so the blocks it has handed out keep their place and their bytes.
-class CPictureBase : public CObject, public virtual IZELPicture, public virtual IZELPictureInt {
+class CPictureBase : public CObject,
+                     public virtual IZELPicture,
+                     public virtual IZELPictureInt,
+                     public virtual ISerializable {
 public:
     // Shares `data`, which may be null for a picture that is to be deserialized. Further blocks come from `manager`.
     CPictureBase(P<IMemoryManager> manager, double timestamp, P<IMemoryBlock> data, int width, int height,
