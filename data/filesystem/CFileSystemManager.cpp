@@ -285,8 +285,23 @@ bool CFileSystemManager::copyFileOrStop(const IURI* source, const IURI* target, 
         completed = copyThroughStreams(source, target, overwrite, watch.get());
     }
     if (!completed)
-        deleteFile(target, false);
+        discardStoppedTarget(target);
     return completed;
+}
+
+// The streams that wrote the target remove it where no file system serves it, such as a disk path without a scheme:
+// opened again, it goes when it closes.
+void CFileSystemManager::discardStoppedTarget(const IURI* target) {
+    {
+        const CMutexLock lock(mutex_);
+        if (const P<IFileSystem> fileSystem = findServing(target, Order::OldestFirst)) {
+            fileSystem->deleteFile(target, false);
+            return;
+        }
+    }
+    if (const P<IOutStream> stopped =
+            getStreamManager()->tryOpenOutStream(target, ShareMode::None, OpenMode::OpenExisting, true))
+        stopped->close();
 }
 
 bool CFileSystemManager::targetExists(const IURI* target) {

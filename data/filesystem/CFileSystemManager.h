@@ -77,6 +77,7 @@ private:
     bool copyFileOrStop(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress);
     bool copyThroughStreams(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress);
     bool targetExists(const IURI* target);
+    void discardStoppedTarget(const IURI* target);
     void moveFolderTree(const IURI* source, const IURI* target, bool overwrite, IFileObjectCursor* entries);
 
     const P<IMutex> mutex_ = createMutex();

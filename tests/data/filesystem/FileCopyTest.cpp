@@ -112,6 +112,19 @@ TEST_F(FileCopyTest, AStoppedStreamCopyLeavesNoTargetAndIsNoError) {
     EXPECT_THAT(disk->deletions, ElementsAre(target->toString().toStdString()));
 }
 
+// No file system serves a disk path without a scheme, but the disk's streams write it, and remove it.
+TEST_F(FileCopyTest, AStoppedCopyToAPathWithoutASchemeLeavesNoneOfIt) {
+    const P<IURI> big = folder.write("big.bin", std::string(65537, 'x'));
+    const P<IURI> schemeless = makeURIFromPath(nullString, target->getPath());
+    for (const int report : {1, 2}) {
+        manager->copyFile(big.get(), schemeless.get(), false, stopAt(report).get());
+        EXPECT_FALSE(folder.exists("target.bin")) << report;
+        EXPECT_FALSE(manager->moveFile(big.get(), schemeless.get(), false, stopAt(report).get()));
+        EXPECT_FALSE(folder.exists("target.bin")) << report;
+        EXPECT_EQ(folder.read("big.bin").size(), 65537U);
+    }
+}
+
 TEST_F(FileCopyTest, AFileSystemThatCopiesGetsTheWholeCall) {
     disk->copiesItself = true;
     folder.write("target.bin", "old");
