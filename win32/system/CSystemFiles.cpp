@@ -166,7 +166,7 @@ bool CSystem::moveOnDisk(const std::wstring& source, const std::wstring& target,
 void CSystem::moveFileWithProgress(const IURI* source, const IURI* target, bool overwrite,
                                    IFileProgressListener* listener) {
     if (!isFileURI(source) || !isFileURI(target)) {
-        getFileSystemManager()->moveFile(source, target, overwrite, listener);
+        getFileSystemManager()->moveFile(source, target, overwrite, relayProgress(listener).get());
         return;
     }
     const P<IFileProgressListener> held(listener);
@@ -205,10 +205,11 @@ void CSystem::moveFolder(const IURI* source, const IURI* target, bool overwrite)
 
 void CSystem::copyFileWithProgress(const IURI* source, const IURI* target, bool overwrite,
                                    IFileProgressListener* listener) {
+    const P<IProgressListener> progress = relayProgress(listener);
     if (isFileURI(source) && isFileURI(target))
-        fileSystem_->copyFile(source, target, overwrite, listener);
+        fileSystem_->copyFile(source, target, overwrite, progress.get());
     else
-        getFileSystemManager()->copyFile(source, target, overwrite, listener);
+        getFileSystemManager()->copyFile(source, target, overwrite, progress.get());
 }
 
 void CSystem::copyFile(const IURI* source, const IURI* target, bool overwrite) {

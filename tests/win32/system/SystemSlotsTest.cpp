@@ -4,6 +4,8 @@
 #include "data/filesystem/IFileProgressListener.h"
 #include "data/filesystem/IFileTimes.h"
 #include "data/system/ISystem.h"
+#include "data/uri/CURI.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/Slots.h"
 
 // A host built elsewhere reaches the system object through declarations of its own, made from the table of the
@@ -105,9 +107,30 @@ public:
     virtual P<CHardwareId> getHardwareId() const = 0;
 };
 
+// A host's own listener of the system's copies, as the table of its two slots has it.
+class IFileProgressListener : public virtual IBase {
+public:
+    virtual bool onProgress(int64_t done, int64_t total) = 0;
+    virtual bool onFileProgress(const String& name, int64_t position, int64_t size) = 0;
+};
+
 } // namespace foreign
 
 namespace {
+
+class CHostListener : public CObject, public virtual foreign::IFileProgressListener {
+public:
+    bool onProgress(int64_t done, int64_t total) override {
+        calls.emplace_back(done, total);
+        return true;
+    }
+    bool onFileProgress(const String&, int64_t, int64_t) override {
+        calls.emplace_back(-1, -1);
+        return true;
+    }
+
+    std::vector<std::pair<int64_t, int64_t>> calls;
+};
 
 String textOf(const P<IURI>& uri) {
     return uri ? uri->toString() : String("null");
@@ -218,6 +241,21 @@ TEST(SystemSlots, AHostWithItsOwnDeclarationsGetsTheSameAnswers) {
     EXPECT_EQ(seen.getLineSeparator(), system.getLineSeparator());
     EXPECT_EQ(seen.isQuitting(), system.isQuitting());
     EXPECT_EQ(seen.getExitValue(), system.getExitValue());
+}
+
+// The library calls the listener that a host made to its own declaration, by its two slots.
+TEST(SystemSlots, AHostsOwnProgressListenerHearsTheSystemsMovesAndCopies) {
+    const ScratchFolder folder;
+    const P<IURI> source = folder.write("a.txt", "abc");
+    const P<CHostListener> listener = createObject<CHostListener>();
+    auto* declared =
+        reinterpret_cast<tavo::IFileProgressListener*>(static_cast<foreign::IFileProgressListener*>(listener.get()));
+    getSystem()->moveFileWithProgress(source.get(), folder.uri("b.txt").get(), false, declared);
+    // Without a scheme the copy goes through the streams, which tell the listener.
+    const P<IURI> schemeless = makeURIFromPath(nullString, folder.uri("c.txt")->getPath());
+    getSystem()->copyFileWithProgress(folder.uri("b.txt").get(), schemeless.get(), false, declared);
+    EXPECT_EQ(listener->calls, (std::vector<std::pair<int64_t, int64_t>>{{0, 3}, {3, 3}, {3, 3}}));
+    EXPECT_EQ(folder.read("c.txt"), "abc");
 }
 
 } // namespace

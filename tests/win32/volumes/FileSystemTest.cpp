@@ -1,7 +1,4 @@
-#include <type_traits>
-
 #include "data/collections/Enumerations.h"
-#include "data/filesystem/IFileProgressListener.h"
 #include "data/uri/CURI.h"
 #include "tests/support/Matchers.h"
 #include "win32/files/CFileSystem.h"
@@ -22,9 +19,6 @@ std::vector<String> withPrefix(const P<IConstEnum>& names) {
         ids.push_back("osfs:" + name);
     return ids;
 }
-
-// The progress of a copy into a folder reaches whoever takes the progress of one copy.
-static_assert(std::is_base_of_v<IProgressListener, IFileProgressListener>);
 
 class FileSystemTest : public testing::Test {
 protected:
