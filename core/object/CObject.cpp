@@ -31,6 +31,13 @@ bool CReferencable::dropReference() const {
     return !atomicDecrementIsNonZero(count_);
 }
 
+void CObject::destroyAndDelete(unsigned int flags) {
+    if (flags & 1U)
+        delete this;
+    else
+        this->~CObject(); // the destructor is virtual: the most-derived class's runs
+}
+
 String CObject::toString() const {
     return getTypeName(typeid(*this)) + " object";
 }

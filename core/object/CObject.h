@@ -32,6 +32,8 @@ private:
 // so, and no P may then hold them.
 class CObject : public CReferencable, public virtual IBase {
 public:
+    // Bit 0 of `flags` frees the memory too.
+    void destroyAndDelete(unsigned int flags) override;
     void addRef() const override { CReferencable::addRef(); }
     void release() const override { CReferencable::release(); }
     // "class tavo::CArray object"

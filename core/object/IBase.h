@@ -20,7 +20,9 @@ struct AggregatePart {
 // the binary contract. A raw pointer, as an argument or a result, never carries a reference; a P does.
 class IBase {
 public:
-    virtual ~IBase() = default;
+    // Runs the destructor of the object's most-derived class, and with bit 0 of `flags` also frees its memory. The
+    // object's last release() calls it; nobody else does. One slot, where a virtual destructor would take two.
+    virtual void destroyAndDelete(unsigned int flags) = 0;
 
     // Safe on any thread. The last release destroys the object.
     virtual void addRef() const = 0;
@@ -30,6 +32,10 @@ public:
     virtual bool getAggregation(const std::type_info& type, IBase*& outer, const AggregatePart*& parts) const = 0;
 
     virtual String toString() const = 0;
+
+protected:
+    // Objects die through destroyAndDelete(), never by a delete of an interface.
+    ~IBase() = default;
 };
 
 } // namespace tavo

@@ -22,10 +22,18 @@ using foreign::String;
 // IBase, as this host's own objects have it.
 class CForeignObject : public virtual foreign::IBase {
 public:
+    virtual ~CForeignObject() = default;
+
+    void destroyAndDelete(unsigned int flags) override {
+        if (flags & 1U)
+            delete this;
+        else
+            this->~CForeignObject();
+    }
     void addRef() const override { count_.fetch_add(1); }
     void release() const override {
         if (count_.fetch_sub(1) == 1)
-            delete this;
+            const_cast<CForeignObject*>(this)->destroyAndDelete(1);
     }
     bool getAggregation(const std::type_info&, IBase*&, const tavo::AggregatePart*&) const override { return true; }
     String toString() const override { return "an object of the foreign host"; }
