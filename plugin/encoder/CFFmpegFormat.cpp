@@ -15,7 +15,7 @@ CFFmpegFormat::CFFmpegFormat(P<IPluginHost> host, const String& pluginName, cons
                              const FormatOptions& options)
     : host_(std::move(host)), pluginName_(pluginName), uri_(uri ? makeURICopy(uri) : nullptr), options_(options) {
     if (!uri)
-        throw CInvalidArgError("uri", "IZELPlugin::createFormat");
+        throw CZELError("CFFmpegFormat: no URI was given");
 }
 
 void CFFmpegFormat::open() {

@@ -52,6 +52,10 @@ void applyRateControl(AVCodecContext& context, const FormatOptions& options) {
         context.rc_min_rate = context.rc_max_rate = context.bit_rate;
     }
     context.qmax = std::min(context.qmax, kMaxQuantiser);
+    // Of a stream that the pictures do not fill, a minimum rate makes the encoder stuff every picture, and FFmpeg's
+    // MPEG-4 stuffing breaks some of the B-frames that it follows: there the rate may fall short instead.
+    if (context.codec_id == AV_CODEC_ID_MPEG4 && context.max_b_frames > 0)
+        context.rc_min_rate = 0;
 }
 
 bool isPcm(AVCodecID codec) {

@@ -7,6 +7,7 @@
 #include "data/values/Scalars.h"
 #include "plugin/api/CZELError.h"
 #include "plugin/audio/CAudioStreamInfos.h"
+#include "plugin/audio/SampleWidths.h"
 #include "plugin/ffmpeg/CodecCapabilities.h"
 #include "plugin/source/CAc3Decoder.h"
 #include "plugin/source/CAudioTrack.h"
@@ -179,8 +180,11 @@ std::unique_ptr<CTrack> CMediaOpener::openAudio(const TrackTiming& timing) {
 
 Media openMedia(const MediaRequest& request) {
     const AudioOutputFormat& audio = request.audioFormat;
-    if (request.wanted[kAudio] && std::min({audio.sampleRate, audio.channels, audio.bytesPerSample}) <= 0)
-        throw CZELError("CFFmpegVideo: the audio's sample rate, channel count and sample size must be positive");
+    if (request.wanted[kAudio] &&
+        (std::min(audio.sampleRate, audio.channels) <= 0 || !samplerateconverter::isSampleWidth(audio.bytesPerSample)))
+        throw CZELError(
+            "CFFmpegVideo: the audio's sample rate and channel count must be positive, and its sample size 1 "
+            "to 4 bytes");
     // The engine is returned inside Media, which the analyzer loses track of.
     return CMediaOpener(request).open(); // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
 }

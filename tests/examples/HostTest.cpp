@@ -125,6 +125,7 @@ TEST_F(HostTest, EncodeKeepsTheLookShapeAndRateOfOddPictures) {
                                            "'[1]crop=320:240:0:0,format=yuv420p[in];[0][in]psnr' 2>&1");
         EXPECT_GT(std::stod(report.substr(report.rfind("min:") + 4)), 30) << options;
         EXPECT_EQ(runUnix(folder, "ls"), "in.mp4\nout.MOV\n");
+        EXPECT_EQ(decodingWarnings(folder, {"out.MOV"}), "") << options;
     }
 }
 
@@ -136,6 +137,8 @@ TEST_F(HostTest, EncodeWritesSoundWhereTheExtensionAsksForIt) {
     EXPECT_EQ(probe("a.mp2", "codec_name,sample_rate,channels"), "mp2,22050,1\n");
     host("encode film.mov a.wmaffmpeg --bitrate 64000");
     EXPECT_EQ(probe("a.wmaffmpeg", "codec_name,bit_rate"), "wmav2,64000\n");
+
+    EXPECT_EQ(decodingWarnings(folder, {"a.wav", "a.mp2", "a.wmaffmpeg"}), "");
 
     ffmpeg(folder, kPictures + "silent.mp4");
     host("encode silent.mp4 a.wav");
@@ -155,6 +158,7 @@ TEST_F(HostTest, TheDemoLeavesOnlyTheFilmThatItNames) {
     EXPECT_EQ(runUnix(folder, "ls"), "zel2-demo.mp4\n");
     EXPECT_THAT(linesOf(probe("zel2-demo.mp4", "codec_name,duration")),
                 ElementsAre("mpeg4,4.000000", StartsWith("aac,4.0")));
+    EXPECT_EQ(decodingWarnings(folder, {"zel2-demo.mp4"}), "");
 }
 
 TEST_F(HostTest, FailuresAreExplainedAndDestroyNothing) {

@@ -25,6 +25,13 @@ std::string unixPath(const ScratchFolder& folder) {
     return path;
 }
 
+std::string quoted(const std::string& text) {
+    std::string result = "'";
+    for (const char each : text)
+        result += each == '\'' ? std::string("'\\''") : std::string(1, each);
+    return result + "'";
+}
+
 } // namespace
 
 CommandResult tryUnix(const ScratchFolder& folder, const std::string& command) {
@@ -50,6 +57,20 @@ std::string ffmpeg(const ScratchFolder& folder, const std::string& arguments) {
 
 std::string ffprobe(const ScratchFolder& folder, const std::string& arguments) {
     return runUnix(folder, "ffprobe -v error " + arguments);
+}
+
+std::string decodingWarnings(const ScratchFolder& folder, const std::vector<std::string>& names) {
+    std::string files;
+    for (const std::string& name : names)
+        files += ' ' + quoted(name);
+    // ffmpeg says three things of every file of some kinds, its own as well, which tell nothing of the file: that a
+    // raw stream has no duration, that a WAV or ASF file names no layout for its channels, and, with as many threads
+    // as the machine has cores, that an MPEG-1 or MPEG-2 picture has fewer slices than threads.
+    const std::string decode =
+        "ffmpeg -nostdin -v warning -threads 2 -guess_layout_max 0 -i \"$file\" -map 0 -f null - "
+        "2>&1 | grep -v 'Estimating duration from bitrate, this may be inaccurate$'";
+    return runUnix(folder, "for file in" + files + "; do said=$(" + decode +
+                               "); [ -z \"$said\" ] || printf '%s:\\n%s\\n' \"$file\" \"$said\"; done");
 }
 
 } // namespace tavo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tests/support/ScratchFolder.h"
 
@@ -21,5 +22,9 @@ std::string runUnix(const ScratchFolder& folder, const std::string& command);
 // Quiet, and free to overwrite: ffmpeg(folder, "-i a.mp4 -f rawvideo -").
 std::string ffmpeg(const ScratchFolder& folder, const std::string& arguments);
 std::string ffprobe(const ScratchFolder& folder, const std::string& arguments);
+
+// What Debian's ffmpeg warns of while it decodes each of the files, under the name of each file that it warns of;
+// empty when every stream of every file decodes cleanly.
+std::string decodingWarnings(const ScratchFolder& folder, const std::vector<std::string>& names);
 
 } // namespace tavo

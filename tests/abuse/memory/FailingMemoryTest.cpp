@@ -60,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(, FailingMemory, testing::Combine(testing::Bool(), test
 TEST_P(FailingMemory, IsAnErrorWhereverItStrikesAndLeaksNothing) {
     CGuardedMemoryManager& memory = *host->guardedMemory;
     work();
+    EXPECT_EQ(decodingWarnings(folder, {"v.avi", "a.mp2"}), "");
     const int requests = memory.getRequestCount();
     work();
     ASSERT_EQ(memory.getRequestCount(), 2 * requests) << "the same work should ask as often";

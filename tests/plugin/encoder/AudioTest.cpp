@@ -26,6 +26,7 @@ TEST_F(AudioEncoding, AWavHoldsTheUpper16BitsOfEverySample) {
             upper += width == 1 ? std::string{'\0', static_cast<char>(pcm[end - 1] ^ 0x80)} : pcm.substr(end - 2, 2);
     }
     decodeAll(names, "-f s16le");
+    EXPECT_EQ(tavo::decodingWarnings(folder, names), "");
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_TRUE(folder.read(names[i] + ".raw") == expected[i]) << names[i];
 }
@@ -58,6 +59,7 @@ TEST_F(AudioEncoding, CompressedFilesHoldTheSoundToItsEnd) {
     }
 
     decodeAll(names, "-f f32le");
+    EXPECT_EQ(tavo::decodingWarnings(folder, names), "");
     for (size_t i = 0; i < names.size(); ++i) {
         SCOPED_TRACE(names[i]);
         const auto [delay, channels] = delaysAndChannels[i];
@@ -94,6 +96,7 @@ TEST_F(AudioEncoding, AFrameIsEncodedOnlyOnceMoreBytesThanItHoldsWait) {
     EXPECT_LT(size, 2 * kFrameBytes);
     format->close();
     EXPECT_GE(folder.read("held.wav").size(), 2 * kFrameBytes);
+    EXPECT_EQ(tavo::decodingWarnings(folder, {"held.wav"}), "");
 }
 
 TEST_F(AudioEncoding, ANewBitRateAppliesAtTheNextOpen) {

@@ -55,6 +55,7 @@ TEST_F(Format, OpeningAgainStartsAfresh) {
     writeWaves(format, 3);
     encode(format, true);
     EXPECT_EQ(folder.read("twice.avi"), folder.read("once.avi"));
+    EXPECT_EQ(tavo::decodingWarnings(folder, {"twice.avi"}), "");
 }
 
 TEST_F(Format, AFailedOpenSaysWhyAndLeavesAnEmptyFile) {
@@ -159,12 +160,12 @@ TEST_F(Format, AFailedCloseThrowsAndStillReleasesTheFile) {
 }
 
 TEST(EncoderSettings, TheRateLimitsFollowTheOptions) {
-    const auto limitsOf = [](const FormatOptions& options) {
-        const ffmpeg::CodecContextPtr context(avcodec_alloc_context3(avcodec_find_encoder(AV_CODEC_ID_MPEG4)));
+    const auto limitsOf = [](const FormatOptions& options, AVCodecID codec = AV_CODEC_ID_MPEG4) {
+        const ffmpeg::CodecContextPtr context(avcodec_alloc_context3(avcodec_find_encoder(codec)));
         ffmpeg::applyVideoOptions(*context, options);
         return std::vector<int64_t>{context->bit_rate, context->rc_min_rate, context->rc_max_rate, context->qmin};
     };
-    FormatOptions options = kOptions;
+    FormatOptions options = with(&FormatOptions::nMaxBFrames, 0);
     options.nQMin = 5; // without nQMax
     options.nVbrQMin = 7;
     options.nVideoMinRate = 200'000;
@@ -173,6 +174,15 @@ TEST(EncoderSettings, TheRateLimitsFollowTheOptions) {
     EXPECT_THAT(limitsOf(options), testing::ElementsAre(900'000, 200'000, 1'000'000, 7));
     options.nVideoMaxRate = 3'000'000;
     EXPECT_THAT(limitsOf(options), testing::ElementsAre(900'000, 200'000, 3'000'000, 7));
+
+    // MPEG-4 with B-frames goes without a minimum rate; the other codecs keep theirs.
+    options.nMaxBFrames = 2;
+    EXPECT_THAT(limitsOf(options), testing::ElementsAre(900'000, 0, 3'000'000, 7));
+    EXPECT_THAT(limitsOf(options, AV_CODEC_ID_MPEG2VIDEO), testing::ElementsAre(900'000, 200'000, 3'000'000, 7));
+    options.bVideoVbr = false;
+    EXPECT_THAT(limitsOf(options), testing::ElementsAre(900'000, 0, 900'000, 2));
+    for (const AVCodecID codec : {AV_CODEC_ID_MPEG1VIDEO, AV_CODEC_ID_MPEG2VIDEO})
+        EXPECT_THAT(limitsOf(options, codec), testing::ElementsAre(900'000, 900'000, 900'000, 2));
 }
 
 } // namespace

@@ -55,6 +55,7 @@ TEST_F(VideoEncoding, EveryPictureComesBackFromEveryContainer) {
     decodeAll(names, kAsYV12);
     for (const std::string& name : names)
         expectWaves(name, kCount);
+    EXPECT_EQ(tavo::decodingWarnings(folder, names), "");
     EXPECT_EQ(folder.read("2.263"), folder.read("2.avi"));
     EXPECT_EQ(folder.read("2.h263"), folder.read("2.avi"));
     EXPECT_EQ(host->guardedMemory->getLiveBlockCount(), 0);
@@ -78,6 +79,7 @@ TEST_F(VideoEncoding, TheFileHasTheTimesTheShapeAndThePictureTypesAskedFor) {
                       "duration -of csv=p=0 a.mp4 | tr -s '\n' ' '"),
               "0.000000,I 0.100000,B 0.200000,B 0.300000,P 0.400000,B 0.500000,B 0.600000,I mpeg4,75,16:11,0.700000 ");
     EXPECT_FALSE(folder.exists("a.mp4.twopasslog"));
+    EXPECT_EQ(tavo::decodingWarnings(folder, {"a.mp4"}), "");
 }
 
 // A YV12 picture of odd height has a row of colour fewer than the encoder takes.
@@ -95,6 +97,7 @@ TEST_F(VideoEncoding, AnOddHeightStillColoursTheLastRow) {
     ASSERT_EQ(decoded.size(), luma + 2 * 50u * 38);
     for (size_t at = luma; at < decoded.size(); ++at)
         ASSERT_NEAR(static_cast<uint8_t>(decoded[at]), 0x30, 2) << "colour sample " << at - luma;
+    EXPECT_EQ(tavo::decodingWarnings(folder, {"a.avi"}), "");
 }
 
 TEST_F(VideoEncoding, TwoPassesLandNearTheRate) {
@@ -112,6 +115,44 @@ TEST_F(VideoEncoding, TwoPassesLandNearTheRate) {
     decodeAll(names, kAsYV12);
     for (const std::string& name : names)
         expectWaves(name, kCount);
+    EXPECT_EQ(tavo::decodingWarnings(folder, names), "");
+}
+
+// Pictures that need less than the rate are stuffed up to the minimum rate, where FFmpeg writes stuffing soundly.
+TEST_F(VideoEncoding, Mpeg4KeepsItsRateAndEveryBFrameReadable) {
+    constexpr int kCount = 50;
+    FormatOptions options = with(&FormatOptions::nWidth, 176, with(&FormatOptions::nHeight, 144));
+    tavo::ffmpeg(folder, "-f lavfi -i testsrc2=s=176x144:r=25:d=2 -vf shuffleplanes=0:2:1 -f rawvideo in");
+    const std::string pictures = folder.read("in");
+    const size_t size = pictures.size() / kCount;
+    const struct {
+        int bFrames, rate;
+        bool isVbr;
+        bool isReached;
+    } cases[] = {{0, 500'000, false, true},
+                 {2, 500'000, false, true},
+                 {0, 4'000'000, false, true},
+                 {2, 4'000'000, false, false},
+                 {2, 4'000'000, true, false}};
+    std::vector<std::string> names;
+    for (const auto [bFrames, rate, isVbr, isReached] : cases) {
+        options.nMaxBFrames = bFrames;
+        options.nVideoBitRate = rate;
+        options.bVideoVbr = isVbr;
+        options.nVideoMinRate = rate / 2;
+        const std::string& name =
+            names.emplace_back(std::to_string(bFrames) + (isVbr ? "v" : "c") + std::to_string(rate) + ".avi");
+        const P<IFormat> format = open(name, options);
+        for (int i = 0; i < kCount; ++i)
+            writePicture(format, std::string_view(pictures).substr(i * size, size), options);
+        format->close();
+        if (isReached) {
+            EXPECT_NEAR(std::stod(ffprobe(folder, "-show_entries format=bit_rate -of csv=p=0 " + name)), rate,
+                        0.15 * rate)
+                << name;
+        }
+    }
+    EXPECT_EQ(tavo::decodingWarnings(folder, names), "");
 }
 
 TEST_F(VideoEncoding, TheLogLiesBesideTheFileWhateverItsUri) {
@@ -121,6 +162,7 @@ TEST_F(VideoEncoding, TheLogLiesBesideTheFileWhateverItsUri) {
         runPass(&uri, FormatOptions::kFirstPass, 5);
         runPass(&uri, FormatOptions::kSecondPass, 5);
         EXPECT_THAT(folder.read(name + ".twopasslog"), testing::StartsWith("in:0 ")) << tail;
+        EXPECT_EQ(tavo::decodingWarnings(folder, {name}), "");
     }
 }
 
@@ -190,6 +232,7 @@ TEST_F(VideoEncoding, TakesTheHostsOwnPicturesAndSurvivesWrongOnes) {
 
     writeWaves(open("plain.avi"), 1);
     EXPECT_EQ(folder.read("own.avi"), folder.read("plain.avi"));
+    EXPECT_EQ(tavo::decodingWarnings(folder, {"own.avi"}), "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 
+#include "data/uri/URIErrors.h"
 #include "plugin/OptionRecord.h"
 #include "tests/plugin/entry/Extensions.h"
 #include "tests/support/GuardedBuffer.h"
@@ -14,6 +15,7 @@ namespace zel2::common {
 namespace {
 
 using Plugin = PluginTest;
+using testing::HasSubstr;
 
 template <class T>
 const T* inDll(DWORD offset) {
@@ -80,6 +82,23 @@ TEST_F(Plugin, SourceTakesItsOptionsAndOutlivesThePlugin) {
     EXPECT_EQ(source.audio->getSampleRate(), 8000);
     EXPECT_EQ(source.audio->getChannels(), 6);
     EXPECT_EQ(source.audio->getBytesPerSample(), 3);
+}
+
+TEST_F(Plugin, RefusesWhatCannotWorkWithItsOwnError) {
+    const auto ownError = throwsError<CZELError>();
+    EXPECT_THAT([&] { plugin->createSource(nullptr, kReadBoth, 0, nullptr); }, ownError);
+    EXPECT_THAT([&] { plugin->createFormat(nullptr, kWriteVideo, 0, nullptr); }, ownError);
+    EXPECT_THAT([&] { plugin->createMuxer(nullptr, nullptr); }, ownError);
+
+    // Before the file is looked for.
+    for (const int width : {INT_MIN, 0, 5, INT_MAX}) {
+        const TestSource source =
+            createSource("absent.wav", kReadAudio, {.nSampleRate = 8000, .nChannels = 2, .nBytesPerSample = width});
+        EXPECT_THAT([&] { source->open(); }, throwsError<CZELError>(HasSubstr("sample size 1 to 4 bytes"))) << width;
+    }
+    const TestSource source =
+        createSource("absent.wav", kReadAudio, {.nSampleRate = 8000, .nChannels = 2, .nBytesPerSample = 4});
+    EXPECT_THROW(source->open(), CFileNotFoundError);
 }
 
 TEST(OptionRecord, IsReadOnlyAsFarAsItsSizeSays) {

@@ -151,6 +151,8 @@ TEST_F(Muxing, JoinsWhatTheEncoderWritesAndLeavesTheEncoderAsItWas) {
         for (const std::string& name : names)
             before[name] = encode(name);
     }
+    EXPECT_EQ(decodingWarnings(folder, videos), "");
+    EXPECT_EQ(decodingWarnings(folder, sounds), "");
     const std::array<std::string, 3> cases[] = {
         {"v.mp4", "a.m4a", "1.mp4"},  {"v.avi", "a.aac", "2.mp4"}, {"v.mkv", "a.ac3", "3.mp4"},
         {"v.mov", "a.wma", "4.mkv"},  {"v.mpg", "a.aac", "5.mkv"}, {"v.3gp", "a.mp2", "6.avi"},
