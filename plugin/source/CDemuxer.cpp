@@ -212,6 +212,12 @@ StreamSpan CDemuxer::getSpan(int streamIndex) const {
     return span;
 }
 
+bool CDemuxer::showsDecodingAhead(int streamIndex) const {
+    return std::ranges::any_of(firstPackets_, [&](const Fingerprint& packet) {
+        return packet.streamIndex == streamIndex && packet.pts != AV_NOPTS_VALUE && packet.pts > packet.timestamp;
+    });
+}
+
 PacketPtr CDemuxer::read() {
     PacketPtr packet;
     if (readAhead_.empty()) {

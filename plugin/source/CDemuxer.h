@@ -29,6 +29,10 @@ public:
     // A stream without a start time starts at 0. Its duration may be unknown although the container's is not.
     StreamSpan getSpan(int streamIndex) const;
 
+    // Whether the stream's first packets, where they have been read already, show decoding times that run ahead of
+    // presentation times, as they do in a file that keeps both.
+    bool showsDecodingAhead(int streamIndex) const;
+
     // Null at the end. A failure of the stream is thrown, until a rewind or seek has succeeded.
     PacketPtr read();
     // How far the last packet lay in the file; -kNever when that is not known.

@@ -15,13 +15,14 @@ double getFrameDuration(const AVStream& stream) {
 } // namespace
 
 CVideoTrack::CVideoTrack(P<common::IPluginHost> host, const AVStream& stream, const TrackTiming& timing,
-                         Size outputSize)
+                         Size outputSize, bool decodesAhead)
     : CTrack(stream, timing),
       decoder_(openVideoDecoder(stream)),
       pictureMaker_(std::move(host), *stream.codecpar, outputSize),
       deinterlacer_([this](const AVFrame& frame, double time) { putOut(frame, time); }),
       frameDuration_(getFrameDuration(stream)),
-      isCoverArt_(stream.disposition & AV_DISPOSITION_ATTACHED_PIC) {}
+      isCoverArt_(stream.disposition & AV_DISPOSITION_ATTACHED_PIC),
+      decodesAhead_(decodesAhead) {}
 
 void CVideoTrack::onRestart(bool atBeginning) {
     decoder_->reset();
@@ -38,7 +39,8 @@ void CVideoTrack::onRestart(bool atBeginning) {
 void CVideoTrack::decode(const AVPacket& packet) {
     if (!isUsable(packet))
         return;
-    hasOnlyDecodingTimes_ |= packet.pts == AV_NOPTS_VALUE;
+    lacksPresentationTimes_ |= packet.pts == AV_NOPTS_VALUE;
+    decodesAhead_ |= packet.pts != AV_NOPTS_VALUE && packet.dts != AV_NOPTS_VALUE && packet.pts > packet.dts;
     decoder_->decode(&packet, [this](const AVFrame& frame) { onDecoded(frame); });
     if (isCoverArt_)
         finish();
@@ -68,7 +70,7 @@ void CVideoTrack::judgeLanding(const AVFrame& frame) {
         return;
     // Deinterlacing the picture at the target takes the one before it.
     const double latest = frame.interlaced_frame ? target_ - kTimeTolerance : target_ + kTimeTolerance;
-    if (const std::optional<double> time = toTime(frame.best_effort_timestamp))
+    if (const std::optional<double> time = getOwnTime(frame))
         landing_ = *time <= latest ? Landing::InTime : Landing::TooLate;
     else
         landing_ = Landing::Lost;
@@ -86,8 +88,25 @@ void CVideoTrack::onDecoded(const AVFrame& frame) {
         deinterlacer_.push(frame, time);
 }
 
+// On the stream's clock; none where the frame has no time of its own.
+std::optional<double> CVideoTrack::getOwnTime(const AVFrame& frame) const {
+    if (isCoverArt_)
+        return 0.0;
+    if (!hasOnlyDecodingTimes())
+        return toTime(frame.best_effort_timestamp);
+    // A file such as AVI times each packet by its place in decoding order, counting from the first picture shown. A
+    // decoder that reorders holds pictures back and brings each out with the packet that follows it by the reorder
+    // delay: that packet's time, FFmpeg's best guess, is late by as many frames, and so are the times that FFmpeg
+    // gives B-frames. Taking the decoder's own delay off leaves files without B-frames, and gaps between packets, as
+    // they are. Pairing pictures with packets in turn would go wrong where a seek leaves B-frames undecoded.
+    const std::optional<double> pushedOut = toTime(frame.pkt_dts);
+    if (!pushedOut)
+        return std::nullopt; // the end brought it out
+    return *pushedOut - decoder_->getReorderDelay() * frameDuration_;
+}
+
 double CVideoTrack::stamp(const AVFrame& frame) {
-    const std::optional<double> own = isCoverArt_ ? 0.0 : toTime(frame.best_effort_timestamp);
+    const std::optional<double> own = getOwnTime(frame);
     // Pictures from before the stream's start are all at 0, and say nothing about its clock.
     double time = own ? bridgeClockJump(*own, lastTime_ > 0 ? lastTime_ : std::nullopt, expectedTime_) : expectedTime_;
     time = std::max(time, lastTime_.value_or(0));
@@ -97,9 +116,7 @@ double CVideoTrack::stamp(const AVFrame& frame) {
 }
 
 void CVideoTrack::putOut(const AVFrame& frame, double time) {
-    // Where packets carry only decoding times, as in AVI, B-frames make every picture late. The last still count.
-    const double delay = hasOnlyDecodingTimes_ ? decoder_->getReorderDelay() * frameDuration_ : 0;
-    if (time >= timing_.end + delay)
+    if (time >= timing_.end)
         ended_ = true;
     if (!ended_)
         output_.push_back({time, pictureMaker_.make(frame, time)});

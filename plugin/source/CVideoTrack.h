@@ -10,7 +10,9 @@ namespace zel2::ffmpeg {
 // Puts out the pictures whose time is at or after the target. Their times never step back.
 class CVideoTrack : public CTrack {
 public:
-    CVideoTrack(P<common::IPluginHost> host, const AVStream& stream, const TrackTiming& timing, Size outputSize);
+    // `decodesAhead`: the file has shown already that its packets' decoding times run ahead of their presentation.
+    CVideoTrack(P<common::IPluginHost> host, const AVStream& stream, const TrackTiming& timing, Size outputSize,
+                bool decodesAhead);
 
     void decode(const AVPacket& packet) override;
 
@@ -21,6 +23,8 @@ private:
     bool isUsable(const AVPacket& packet);
     void judgeLanding(const AVFrame& frame);
     void onDecoded(const AVFrame& frame);
+    bool hasOnlyDecodingTimes() const { return lacksPresentationTimes_ && !decodesAhead_; }
+    std::optional<double> getOwnTime(const AVFrame& frame) const;
     double stamp(const AVFrame& frame);
     void putOut(const AVFrame& frame, double time);
 
@@ -31,7 +35,8 @@ private:
     const bool isCoverArt_;
 
     bool needsKeyFrame_ = false;
-    bool hasOnlyDecodingTimes_ = false;
+    bool lacksPresentationTimes_ = false; // some packet came without one
+    bool decodesAhead_; // some packet was decoded before it was due: the file keeps presentation times
     std::optional<double> lastTime_;
     double expectedTime_ = 0;
 };

@@ -9,7 +9,7 @@ struct Clip {
     std::string name;
     std::string arguments;       // of the ffmpeg that makes it
     double frameDuration = 0.04; // 0 when it varies
-    double firstTime = 0;        // later when the file has only decoding times, or begins between key frames
+    double firstTime = 0;        // later when the file begins between key frames
     std::string filters = kAsYV12;
     std::string afterwards = "true"; // a command that changes the file
 };
@@ -31,7 +31,8 @@ const Clip kClips[] = {
     {"h264.mp4", kSounding + kH264 + "-g 20"},
     {"h264.mkv", kSounding + kH264 + "-g 20 -c:a aac"},
     {"h264.ts", kSounding + kH264 + "-g 20"},
-    {"h264.avi", kSilent + kH264 + "-g 20", 0.04, 0.08},
+    {"h264.avi", kSilent + kH264 + "-g 20"},
+    {"h264_one_b_frame.avi", kSounding + "-c:v libx264 -bf 1 -g 20 -c:a mp3"},
     {"raw.h264", kSilent + kH264 + "-g 20"},
     {"long_gop.ts", kSilent + kH264 + "-g 80"},
     {"open_gop.mp4", kSilent + kH264 + "-g 20 -x264-params open-gop=1"},
@@ -40,10 +41,14 @@ const Clip kClips[] = {
     {"late_last_pictures.mp4", kSilent + tone(10) + kH264 + "-g 20 -vf 'setpts=PTS+gte(N\\,98)*5/TB' -fps_mode vfr", 0},
     {"mpeg2.mpg", kSounding + kMpeg2},
     {"mpeg2.ts", kSounding + kMpeg2},
-    {"raw.m2v", kSilent + kMpeg2, 0.04, 0.04},
-    {"raw.m1v", kSilent + "-c:v mpeg1video -bf 2", 0},
+    {"raw.m2v", kSilent + kMpeg2},
+    {"raw.m1v", kSilent + "-c:v mpeg1video -bf 2"},
     {"tiny.mpg", pattern("16x16", 4) + kMpeg2},
-    {"mpeg4.avi", kSounding + "-c:v mpeg4 -bf 2 -c:a mp3", 0.04, 0.04},
+    {"mpeg4.avi", kSounding + "-c:v mpeg4 -bf 2 -c:a mp3"},
+    {"mpeg4_three_b_frames.avi", kSilent + "-c:v mpeg4 -bf 3"},
+    // MP3 would begin earlier and leave a gap after the first picture.
+    {"mpeg4_without_b_frames.avi", kSounding + "-c:v mpeg4 -bf 0 -c:a pcm_s16le"},
+    {"variable_rate.avi", kSilent + "-c:v mpeg4 -bf 2 -vf 'select=lt(mod(n\\,30)\\,17)' -fps_mode vfr", 0},
     {"xvid.avi", kSilent + "-c:v libxvid"},
     {"vp8.webm", kSounding + "-c:v libvpx -g 30 -c:a libvorbis"},
     {"interlaced_mpeg2.ts", pattern("64x48", 4, "50") + kMpeg2 + kInterlaced, 0.04, 0, kDeinterlaced},
@@ -104,6 +109,35 @@ INSTANTIATE_TEST_SUITE_P(, Decoding, testing::ValuesIn(kClips), [](const auto& r
     std::ranges::replace(name, '.', '_');
     return name;
 });
+
+using DecodingTimesOnly = PluginTest;
+
+// Reordering holds each picture back in the decoder, and these files time a packet by when it is decoded.
+TEST_F(DecodingTimesOnly, TimeEachPictureWhenTheFileShowsIt) {
+    const std::string twelveSeconds = pattern("64x48", 12) + tone(12.5);
+    const struct {
+        std::string name, codecs;
+    } files[] = {
+        {"mpeg4.avi", "-c:v mpeg4 -bf 2 -g 120 -c:a mp3"},
+        {"h264.avi", kH264 + "-g 120 -c:a mp3"},
+        {"mpeg2.m2v", kMpeg2},
+    };
+    for (const auto& [name, codecs] : files) {
+        SCOPED_TRACE(name);
+        ffmpeg(folder, twelveSeconds + codecs + ' ' + name);
+        const std::string expected = referenceBytes(folder, name, kAsYV12);
+        const TestSource source = openSource(name, kReadBoth);
+        const auto expectPicture = [&](size_t index) {
+            const RecordedPicture picture(source.video->getNextPicture().get());
+            EXPECT_NEAR(picture.time, index * 0.04, 0.001);
+            EXPECT_TRUE(picture.bytes == expected.substr(index * picture.bytes.size(), picture.bytes.size()));
+        };
+        expectPicture(0);
+        source->seek(7.3);
+        expectPicture(183);
+        expectPicture(184);
+    }
+}
 
 } // namespace
 } // namespace zel2::common

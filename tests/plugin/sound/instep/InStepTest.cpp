@@ -48,6 +48,8 @@ TEST_P(InStep, FlashAndBeepComeTogetherWhicheverStreamStartsFirstAndAfterSeeks) 
         {"a.mpg", "-c:v mpeg2video -bf 2 -c:a mp2", {" ", videoLate, audioLate}, 0.003},
         // These have no place for an encoder's delay.
         {"a.avi", "-c:v mpeg4 -c:a libmp3lame", {" "}, 0.04},
+        {"b_frames.avi", "-c:v mpeg4 -bf 2 -c:a pcm_s16le", {" "}, 0.003},
+        {"h264.avi", "-c:v libx264 -c:a pcm_s16le", {" "}, 0.003},
         {"a.wmv", "-c:v wmv2 -c:a wmav2", {" "}, 0.05},
     };
     for (const auto& [name, codecs, starts, tolerance] : files) {
