@@ -19,6 +19,16 @@ bool isLowSurrogate(wchar_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+void appendUnicodeEscape(std::wstring& out, wchar_t unit) {
+    static constexpr wchar_t kHexDigits[] = L"0123456789abcdef";
+    out += {L'\\',
+            L'u',
+            kHexDigits[unit >> 12 & 15],
+            kHexDigits[unit >> 8 & 15],
+            kHexDigits[unit >> 4 & 15],
+            kHexDigits[unit & 15]};
+}
+
 void appendEscaped(std::wstring& out, const String& text) {
     const std::wstring units = text.toWide();
     for (size_t index = 0; index < units.size(); ++index) {
@@ -27,13 +37,7 @@ void appendEscaped(std::wstring& out, const String& text) {
         const bool paired = isHighSurrogate(unit) ? index + 1 < units.size() && isLowSurrogate(units[index + 1])
                                                   : index > 0 && isHighSurrogate(units[index - 1]);
         if ((isHighSurrogate(unit) || isLowSurrogate(unit)) && !paired) {
-            static constexpr wchar_t kHexDigits[] = L"0123456789abcdef";
-            out += {L'\\',
-                    L'u',
-                    kHexDigits[unit >> 12 & 15],
-                    kHexDigits[unit >> 8 & 15],
-                    kHexDigits[unit >> 4 & 15],
-                    kHexDigits[unit & 15]};
+            appendUnicodeEscape(out, unit);
             continue;
         }
         switch (unit) {
@@ -58,11 +62,12 @@ void appendEscaped(std::wstring& out, const String& text) {
         case L'\t':
             out += L"\\t";
             break;
-        case L'\0':
-            out += L"\\u0000";
-            break;
         default:
-            out += unit;
+            // Strict readers refuse the whole text for one raw control character.
+            if (unit < 0x20)
+                appendUnicodeEscape(out, unit);
+            else
+                out += unit;
         }
     }
 }

@@ -20,8 +20,8 @@ public:
     explicit CJsonPrinter(bool pretty);
 
     String print(const IVariant* value);
-    // Escapes the backslash, the quote, U+0000, the five control characters that have a letter and half a surrogate
-    // pair, which UTF-8 cannot hold; leaves all else.
+    // Escapes the backslash, the quote, the control characters below U+0020 (the five that have a letter with it,
+    // the others as \u00XX) and half a surrogate pair, which UTF-8 cannot hold; leaves all else.
     static String escape(const String& text);
 
 private:

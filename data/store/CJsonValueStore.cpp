@@ -4,12 +4,13 @@
 #include <string>
 
 #include "core/error/Errors.h"
+#include "core/error/IStringLocalizer.h"
 #include "core/object/Cast.h"
 #include "data/collections/Enumerations.h"
 #include "data/store/CJsonParser.h"
 #include "data/store/CJsonPrinter.h"
+#include "data/store/StoreFile.h"
 #include "data/stream/CTextFileReader.h"
-#include "data/stream/IStreamManager.h"
 #include "data/uri/IPathes.h"
 
 namespace tavo {
@@ -37,9 +38,13 @@ std::string printJson(const CVariantMap* root, bool pretty) {
     return createObject<CJsonPrinter>(pretty)->print(root).toStdString();
 }
 
-void writeText(IOutStream* out, const std::string& bytes) {
+void requireWritable(const std::string& bytes) {
     if (bytes.size() > INT_MAX)
         throw CError("The settings are too large to be written.");
+}
+
+void writeText(IOutStream* out, const std::string& bytes) {
+    requireWritable(bytes);
     out->write(bytes.data(), static_cast<int>(bytes.size()));
     out->flush();
 }
@@ -84,7 +89,7 @@ CJsonValueStore::CJsonValueStore(const IURI* uri, int mode) : mode_(mode), root_
     CJsonValueStore::reload();
 }
 
-CJsonValueStore::CJsonValueStore(CVariantMap* root) : root_(root) {
+CJsonValueStore::CJsonValueStore(CVariantMap* root, int depth) : depth_(depth), root_(root) {
     if (!root)
         throw CInvalidArgError("root", "CJsonValueStore::CJsonValueStore", nullptr, &typeid(CJsonValueStore));
 }
@@ -175,12 +180,14 @@ P<IMemoryBlock> CJsonValueStore::getBinary(const String&, IMemoryBlock*, bool*) 
 
 P<IValueStore> CJsonValueStore::getSubStore(const String& name, int mode) {
     if (CVariantMap* child = find<CVariantMap>(name))
-        return createObject<CJsonValueStore>(child);
+        return createObject<CJsonValueStore>(child, depth_ + 1);
     if (root_->has(name) && !(mode & StoreMode::kWrite))
         return nullptr;
+    if (depth_ >= CJsonParser::kMaxDepth)
+        throw CError(localize("tavo.CJsonValueStore.TooDeep", "JSON value stores nest no deeper than 512 levels."));
     const auto child = createObject<CVariantMap>();
     root_->set(name, child.get());
-    return createObject<CJsonValueStore>(child.get());
+    return createObject<CJsonValueStore>(child.get(), depth_ + 1);
 }
 
 bool CJsonValueStore::hasValue(const String& name) {
@@ -217,9 +224,8 @@ void CJsonValueStore::flush() {
     if (mode_ == StoreMode::kRead || !uri_)
         return;
     const std::string bytes = printJson(root_.get(), pretty_);
-    const P<IOutStream> out = openOutputStream(uri_.get(), ShareMode::None, OpenMode::CreateAlways, false);
-    writeText(out.get(), bytes);
-    out->close();
+    requireWritable(bytes);
+    writeStoreFile(uri_.get(), bytes);
 }
 
 void CJsonValueStore::reload() {

@@ -18,8 +18,8 @@ class CJsonValueStore : public CObject, public virtual IValueStore {
 public:
     // Reads the file at once, unless `mode` is 2; a missing file gives an empty store, one that does not parse throws.
     CJsonValueStore(const IURI* uri, int mode);
-    // A store on `root`, with no file.
-    explicit CJsonValueStore(CVariantMap* root);
+    // A store on `root`, with no file. `depth` is the level of `root` in its tree, where the file's root is 1.
+    explicit CJsonValueStore(CVariantMap* root, int depth = 1);
 
     // Pretty output, with a member to a line, is the default.
     void setPretty(bool pretty) { pretty_ = pretty; }
@@ -47,7 +47,8 @@ public:
     P<IMemoryBlock> getBinary(const String& name, IMemoryBlock* defaultValue, bool* found = nullptr) override;
 
     // Creates a missing sub store whatever the mode; replaces a value of another kind only with the write bit, and
-    // else gives null. The sub store keeps the object alive, not this store.
+    // else gives null. The sub store keeps the object alive, not this store. A new one deeper than the parser's
+    // kMaxDepth, counting the root as 1, throws CError: the file would not be read back.
     P<IValueStore> getSubStore(const String& name, int mode) override;
     // Of any kind, sub stores included.
     bool hasValue(const String& name) override;
@@ -59,8 +60,8 @@ public:
     void removeValue(const String& name) override;
     void removeSubStore(const String& name) override;
 
-    // Writes the file, unless the mode is 1 (read only) or there is none. The whole text is made before the file is
-    // opened, so a failure on the way leaves the file as it was.
+    // Writes the file, unless the mode is 1 (read only) or there is none. The whole text is made first, and replaces
+    // the file in one step where it is a plain file on the disk, so that a failure on the way leaves it as it was.
     void flush() override;
     // Reads the file again, unless the mode is 2 or there is none.
     void reload() override;
@@ -74,6 +75,7 @@ private:
     T* find(const String& name) const;
 
     bool pretty_ = true;
+    int depth_ = 1;
     int mode_ = StoreMode::kRead;
     P<IURI> uri_;
     P<CVariantMap> root_;

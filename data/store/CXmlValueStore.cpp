@@ -13,6 +13,7 @@
 #include "data/collections/CArray.h"
 #include "data/memory/ByteText.h"
 #include "data/memory/IMemoryBlock.h"
+#include "data/store/StoreFile.h"
 #include "data/store/XmlNesting.h"
 #include "data/stream/IStreamManager.h"
 #include "data/uri/IPathes.h"
@@ -321,13 +322,11 @@ void CXmlValueStore::flush() {
     }
     if (!modified_ || uri_.isEmpty())
         return;
-    // Printed whole before the file is opened, so that a failure leaves it as it was.
+    // Printed whole first, so that a failure on the way leaves the file as it was.
     const std::string text = print(element());
     if (text.size() > INT_MAX)
         throw COutOfmemoryException({}, static_cast<int64_t>(text.size()));
-    const P<IOutStream> out = openOutputStream(&uri_, ShareMode::None, OpenMode::CreateAlways, false);
-    out->write(text.data(), static_cast<int>(text.size()));
-    out->close();
+    writeStoreFile(&uri_, text);
 }
 
 void CXmlValueStore::reload() {

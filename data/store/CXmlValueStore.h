@@ -59,7 +59,8 @@ public:
     void removeValue(const String& name) override;
     void removeSubStore(const String& name) override;
 
-    // Writes the whole file, from the first change on.
+    // Writes the whole file, from the first change on; a plain file on the disk is replaced in one step, so that a
+    // failure on the way leaves it as it was.
     void flush() override;
     // Keeps the store as it is when the file is missing, and when it does not parse, which throws CParseError as the
     // constructor does. A sub store reads nothing.

@@ -44,9 +44,9 @@ TEST(JsonPrinter, KeysComeInCodePointOrderAndAreEscapedLikeValues) {
 }
 
 TEST(JsonPrinter, EscapesOnlyWhatJsonMust) {
-    const String text(L"\"\\\t\b\f\n\r\x01/\u00e9\U0001F600");
-    EXPECT_EQ(CJsonPrinter::escape(text), L"\\\"\\\\\\t\\b\\f\\n\\r\x01/\u00e9\U0001F600");
-    EXPECT_EQ(CJsonPrinter::escape(String::fromWide(std::wstring(L"a\0b", 3))), "a\\u0000b");
+    const String text(L"\"\\\t\b\f\n\r\x01\x1f\x7f/\u00e9\U0001F600");
+    EXPECT_EQ(CJsonPrinter::escape(text), L"\\\"\\\\\\t\\b\\f\\n\\r\\u0001\\u001f\x7f/\u00e9\U0001F600");
+    EXPECT_EQ(CJsonPrinter::escape(String::fromWide(std::wstring(L"a\0b\x0b\x1b", 5))), "a\\u0000b\\u000b\\u001b");
     // Half a surrogate pair, which a file's UTF-8 would lose.
     EXPECT_EQ(CJsonPrinter::escape(String::fromWide(L"\xD800"
                                                     L"a\xDC00\xD83D\xDE00\xDBFF")),

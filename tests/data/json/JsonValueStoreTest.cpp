@@ -180,6 +180,26 @@ TEST(JsonValueStore, AFlushThatCannotOpenItsFileThrows) {
     EXPECT_THROW(store->flush(), CFileNotFoundError);
 }
 
+TEST(JsonValueStore, SubStoresNestNoDeeperThanAFileIsRead) {
+    const ScratchFolder folder;
+    const auto uri = folder.uri("deep.json");
+    const auto root = open(uri);
+    P<IValueStore> store = root;
+    for (int depth = 1; depth < CJsonParser::kMaxDepth; ++depth)
+        store = store->getSubStore("a", kRead);
+    store->setInt("x", 1);
+    EXPECT_THROW(store->getSubStore("a", kRead), CError);
+    EXPECT_THROW(store->getSubStore("x", kReadWrite), CError) << "nor in place of a value";
+    EXPECT_EQ(store->getInt("x", 0), 1);
+    EXPECT_FALSE(store->hasValue("a"));
+    root->flush();
+
+    store = open(uri, kRead);
+    for (int depth = 1; depth < CJsonParser::kMaxDepth; ++depth)
+        store = store->getSubStore("a", kRead);
+    EXPECT_EQ(store->getInt("x", 0), 1);
+}
+
 TEST(JsonValueStore, BinaryValuesAreNotImplemented) {
     const auto store = makeMemoryStore();
     const char byte = 0;
@@ -230,7 +250,15 @@ TEST(JsonValueStore, AssignsEveryValueThatTheTargetCanHold) {
 // The names that only this store holds.
 const ValueSample kOwnSamples[] = {
     {"\u540d\u524d \"key\"", L"a name that needs escapes"},
+    {"controls \x01 \x1f", L"\x01\x02\x0b\x1b\x1f\x7f"},
 };
+
+// Strict readers refuse a whole file for one character out of place.
+void expectPythonReads(const ScratchFolder& folder, const char* name) {
+    EXPECT_NO_THROW(runUnix(folder, std::string("/usr/bin/python3 -c 'import json, sys; "
+                                                "json.load(open(sys.argv[1], encoding=\"utf-8\"))' ") +
+                                        name));
+}
 
 void writeSamples(IValueStore& store) {
     writeValueSamples(store, kOwnSamples, WithBinary::no);
@@ -251,6 +279,7 @@ TEST(JsonValueStore, EveryValueComesBackFromTheFile) {
         store->setString("half a pair", String::fromWide(L"\xD800"));
         store->flush();
     }
+    expectPythonReads(folder, "table.json");
     const auto store = open(uri, kRead);
     expectSamples(*store);
     EXPECT_EQ(store->getString("half a pair", "").toWide(), L"\xD800");
@@ -312,7 +341,7 @@ table = {
     "int min": -2147483648, "zero": 0, "true": True, "false": False, "half": 0.5, "small": -2.5e-10, "empty": "",
     "cjk": "\u4e2d\u6587\u30c6\u30ad\u30b9\u30c8", "emoji": "\U0001F600 \U0001F44D", "quotes": "\"quoted\" 'single'",
     "line breaks": "one\r\ntwo\nthree\r", "outer blanks": "  padded \t ", "backslashes": "C:\\folder\\file / \\u0041",
-    "\u540d\u524d \"key\"": "a name that needs escapes",
+    "\u540d\u524d \"key\"": "a name that needs escapes", "controls \x01 \x1f": "\x01\x02\x0b\x1b\x1f\x7f",
 }
 expected = dict(table, nested=table, whole=100, nan=None)
 if ours != expected:

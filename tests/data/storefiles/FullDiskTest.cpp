@@ -1,0 +1,83 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/error/Win32Error.h"
+#include "data/uri/IPathes.h"
+#include "tests/data/storefiles/StoreKinds.h"
+#include "tests/support/Matchers.h"
+#include "tests/support/UnixTools.h"
+
+namespace tavo {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr int64_t kDriveBytes = 128 * 1024;
+
+// V:, a drive of the test's own on a small file system that it fills up. The mount reaches no further than the
+// namespace that scripts/with-wine gives the tests, whose Wine server, which opens their files, shares it.
+class SmallDrive {
+public:
+    SmallDrive() {
+        runUnix(scratch_, R"([ "${ZEL2_PRIVATE_MOUNTS:-}" = 1 ] || { echo "no mount namespace of the tests' own" >&2; )"
+                          R"(exit 1; }; mkdir disk && mount -t tmpfs -o size=)" +
+                              std::to_string(kDriveBytes) +
+                              R"( zel2-small-drive disk && ln -sfn "$PWD/disk" "$ZEL2_TEST_PREFIX/dosdevices/v:")");
+    }
+    SmallDrive(const SmallDrive&) = delete;
+    SmallDrive& operator=(const SmallDrive&) = delete;
+    ~SmallDrive() { tryUnix(scratch_, R"(rm -f "$ZEL2_TEST_PREFIX/dosdevices/v:"; umount disk; rmdir disk)"); }
+
+    static P<IURI> uri(const char* name) { return uriFromPath("V:\\" + String::fromUTF8(name)); }
+
+    // Takes up all the room that is left.
+    void fill() const { runUnix(scratch_, "head -c 10000000 /dev/zero >disk/filler 2>/dev/null; [ -s disk/filler ]"); }
+    void empty() const { runUnix(scratch_, "rm disk/filler"); }
+
+    static std::vector<std::string> list() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(L"V:\\"))
+            names.push_back(String::fromWide(entry.path().filename().native()).toStdString());
+        std::ranges::sort(names);
+        return names;
+    }
+
+private:
+    const ScratchFolder scratch_;
+};
+
+TEST(FullDisk, AStoreWhoseWriteFailsOpensWithEveryValueItHad) {
+    const SmallDrive drive;
+    ULARGE_INTEGER total = {};
+    ASSERT_TRUE(GetDiskFreeSpaceExW(L"V:\\", nullptr, &total, nullptr));
+    ASSERT_LE(total.QuadPart, static_cast<ULONGLONG>(kDriveBytes)) << "V: is not on the small file system";
+    const String large = String::fromUTF8(std::string(20000, 'x'));
+    for (const StoreKind& kind : kStoreKinds) {
+        SCOPED_TRACE(kind.file);
+        const auto store = kind.open(SmallDrive::uri(kind.file));
+        fillStore(*store);
+        drive.fill();
+        try {
+            store->setString("changed", large);
+            store->flush();
+            ADD_FAILURE() << "the drive had room";
+        } catch (const CError& error) {
+            EXPECT_EQ(error.getDescription(), win32::getSystemErrorText(ERROR_DISK_FULL));
+        }
+        EXPECT_THAT(SmallDrive::list(), ElementsAre("filler", kind.file));
+        expectFileFilled(kind, SmallDrive::uri(kind.file), "changed");
+
+        drive.empty();
+        store->flush();
+        EXPECT_EQ(kind.open(SmallDrive::uri(kind.file))->getString("changed", ""), large);
+        EXPECT_THAT(SmallDrive::list(), ElementsAre(kind.file));
+        std::filesystem::remove(std::filesystem::path(L"V:\\") / kind.file);
+    }
+}
+
+} // namespace
+} // namespace tavo
