@@ -103,7 +103,14 @@ void CFFmpegVideo::requireWanted(TrackKind kind, const char* method) const {
 double CFFmpegVideo::peekNextPictureTimestamp() {
     requireWanted(kVideo, "peekNextPictureTimestamp");
     const std::optional<double> time = isOpen() ? queues_->peekTime(kVideo) : std::nullopt;
-    return time ? *time - startTime_ : info_.videoDuration;
+    return time ? toHostTime(*time) : info_.videoDuration;
+}
+
+double CFFmpegVideo::toHostTime(double streamTime) const {
+    // Times closer than the tolerance are one: the picture at the start time is at 0, not a rounding before it, where a
+    // host that keeps what is at 0 or later would drop it.
+    const double time = streamTime - startTime_;
+    return std::abs(time) <= kTimeTolerance ? 0.0 : time;
 }
 
 P<common::IZELPicture> CFFmpegVideo::getNextPicture() {
@@ -115,7 +122,7 @@ P<common::IZELPicture> CFFmpegVideo::getNextPicture() {
     videoPosition_ = item->time + 2 * kTimeTolerance;
     P<common::IZELPicture> picture = std::get<P<common::IZELPicture>>(std::move(item->content));
     if (startTime_ != 0)
-        castOrThrow<common::IZELPictureInt>(picture.get())->setTimestamp(item->time - startTime_);
+        castOrThrow<common::IZELPictureInt>(picture.get())->setTimestamp(toHostTime(item->time));
     return picture;
 }
 

@@ -52,6 +52,8 @@ private:
     void start(const MediaRequest& request, const PerTrack<double>& targets);
     double toFileTime(double seconds) const;
     void requireWanted(TrackKind kind, const char* method) const;
+    // A stream's time as the host counts it, from the start time.
+    double toHostTime(double streamTime) const;
 
     const String pluginName_;
     MediaRequest request_;

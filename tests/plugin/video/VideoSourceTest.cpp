@@ -62,6 +62,20 @@ TEST_P(VideoSource, CountsFromItsStartTime) {
     EXPECT_EQ(readAll(source).pictures.size(), 49u);
 }
 
+// A picture at the start time is at 0 on the host's clock, however the two times round: a host that keeps what lies at
+// 0 or later would drop it at -2.8e-17.
+TEST_P(VideoSource, APictureAtTheStartTimeIsAtZero) {
+    ffmpeg(folder, pattern("64x48", 2) + "-c:v libx264 a.mp4");
+    const TestSource source = createSource("a.mp4", kReadVideo);
+    source->open();
+    for (int frame = 1; frame < 40; ++frame) {
+        source->setStartTime(frame * 0.04);
+        source->seek(0);
+        EXPECT_EQ(source.video->peekNextPictureTimestamp(), 0.0) << frame;
+        EXPECT_EQ(RecordedPicture(source.video->getNextPicture().get()).time, 0.0) << frame;
+    }
+}
+
 TEST_P(VideoSource, FindsBothStreamsInTheSecondPartOfAJoinedFile) {
     ffmpeg(folder, pattern("64x48", 2) + tone(2) + "part.ts && cat part.ts part.ts >a.ts");
     const TestSource source = openSource("a.ts", kReadBoth);
