@@ -24,7 +24,6 @@ namespace tavo::win32 {
 namespace {
 
 constexpr const char* kFileScheme = "file";
-constexpr std::wstring_view kSeparators = LR"(\/)";
 constexpr FILEOP_FLAGS kUndoableDeleteFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
 
 bool namesNoFile(const IURI* uri) {

@@ -11,6 +11,7 @@
 #include "core/thread/KernelHandle.h"
 #include "data/uri/CURI.h"
 #include "data/uri/PathSegments.h"
+#include "win32/system/PathRules.h"
 #include "win32/system/WindowsVersion.h"
 
 namespace tavo::win32 {
@@ -18,8 +19,6 @@ namespace {
 
 constexpr const char* kFileScheme = "file";
 constexpr std::wstring_view kServerPrefix = LR"(\\)";
-constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
-constexpr std::wstring_view kLongServerPrefix = LR"(\\?\UNC\)";
 constexpr std::wstring_view kInvalidInFileName = LR"("*/:<>?\|)";
 
 // Below MAX_PATH, because Windows wants room for a file name inside a folder.
@@ -27,9 +26,7 @@ constexpr int kLongPathLength = 240;
 constexpr DWORD kEnvironmentBufferSize = 32000;
 
 bool isDriveAuthority(std::wstring_view authority) {
-    const wchar_t letter = authority.empty() ? L'\0' : authority[0];
-    return authority.size() == 2 && ((letter >= L'A' && letter <= L'Z') || (letter >= L'a' && letter <= L'z')) &&
-           authority[1] == L':';
+    return authority.size() == 2 && isDriveLetter(authority[0]) && authority[1] == L':';
 }
 
 bool hasDrive(std::wstring_view path) {

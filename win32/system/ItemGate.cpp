@@ -15,19 +15,8 @@
 namespace tavo::win32 {
 namespace {
 
-constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
-constexpr std::wstring_view kLongServerPrefix = LR"(\\?\UNC\)";
-constexpr std::wstring_view kSeparators = LR"(\/)";
 // A stream's ":" and the patterns, which Windows keeps out of names.
 constexpr std::wstring_view kNotInWindowsNames = LR"(:*?<>"|)";
-
-bool isSeparator(wchar_t character) {
-    return kSeparators.find(character) != kSeparators.npos;
-}
-
-bool isDriveLetter(wchar_t character) {
-    return (character >= L'A' && character <= L'Z') || (character >= L'a' && character <= L'z');
-}
 
 bool isWindowsName(std::wstring_view segment) {
     return isOneSegment(segment) && segment.find_first_of(kNotInWindowsNames) == segment.npos;
@@ -73,10 +62,6 @@ bool hasOwnSegments(const IURI* uri) {
         start = end + 1;
     }
     return true;
-}
-
-std::wstring_view withoutLongPrefix(std::wstring_view path) {
-    return path.starts_with(kLongPrefix) ? path.substr(kLongPrefix.size()) : path;
 }
 
 // One text for the forms with and without the long prefix, with one separator, whose case does not count.

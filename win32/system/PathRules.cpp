@@ -9,22 +9,23 @@
 namespace tavo::win32 {
 namespace {
 
-constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
-constexpr std::wstring_view kSeparators = LR"(\/)";
-
-bool isSeparator(wchar_t character) {
-    return kSeparators.find(character) != kSeparators.npos;
-}
-
-std::wstring_view withoutLongPrefix(std::wstring_view path) {
-    return path.starts_with(kLongPrefix) ? path.substr(kLongPrefix.size()) : path;
-}
-
 bool isDrive(std::wstring_view path) {
     return path.size() == 2 && path[1] == L':';
 }
 
 } // namespace
+
+bool isSeparator(wchar_t character) {
+    return kSeparators.find(character) != kSeparators.npos;
+}
+
+bool isDriveLetter(wchar_t character) {
+    return (character >= L'A' && character <= L'Z') || (character >= L'a' && character <= L'z');
+}
+
+std::wstring_view withoutLongPrefix(std::wstring_view path) {
+    return path.starts_with(kLongPrefix) ? path.substr(kLongPrefix.size()) : path;
+}
 
 bool endsWithSeparator(std::wstring_view path) {
     return !path.empty() && isSeparator(path.back());

@@ -7,9 +7,17 @@
 #include "core/text/String.h"
 
 // Rules on Windows paths that the file operations and the shell items of the system object and of the file system
-// share; what may be deleted or replaced is the gate's to decide (ItemGate.h). Only the last four ask
-// Windows.
+// share; what may be deleted or replaced is the gate's to decide (ItemGate.h). Only the last four ask Windows.
 namespace tavo::win32 {
+
+inline constexpr std::wstring_view kLongPrefix = LR"(\\?\)";
+inline constexpr std::wstring_view kLongServerPrefix = LR"(\\?\UNC\)";
+inline constexpr std::wstring_view kSeparators = LR"(\/)";
+
+bool isSeparator(wchar_t character);
+// A to Z in either case: Windows names no other drives.
+bool isDriveLetter(wchar_t character);
+std::wstring_view withoutLongPrefix(std::wstring_view path);
 
 bool endsWithSeparator(std::wstring_view path);
 bool endsWithSeparator(const String& path);
