@@ -12,6 +12,9 @@ namespace tavo {
 // alone (Windows reads "..." and ". " as other names), and holds no separator and no U+0000. A tree walk stops at any
 // other name, which would lead out of the tree.
 bool isOneSegment(std::wstring_view name);
+// One segment that Windows can hold as it is: besides, no stream's ":", no pattern, no control character, and no final
+// "." or blank, which Windows strips, so that the name would lead to another item.
+bool isWindowsSegment(std::wstring_view name);
 
 // True for a URI of the disk (a "file" URI, one without a scheme, or a "shellid" URI of an item with a path) that
 // names no item of its own: a relative path, the current folder, a device. Other URIs are their file system's to

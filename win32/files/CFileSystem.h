@@ -59,15 +59,14 @@ private:
     [[noreturn]] void throwNotImplemented(const char* method) const;
 
     // The deletions of CFileSystemOperations.cpp. Each answers false when there was nothing to delete.
+    // Each acts on its own kind, a link of that kind included, which goes alone.
     bool deleteItem(const IURI* uri, bool undoable, bool (CFileSystem::*deleteByPath)(const String&));
     bool deleteFileByPath(const String& path);
-    // A link or junction goes alone.
+    // An empty folder.
     bool deleteFolderByPath(const String& path);
-    bool removeFolderByPath(const String& path);
     bool deleteFolderTree(const String& path);
-    bool deleteLinkByPath(const String& path);
-    // `path` is the gate's path of the URI.
-    bool shellDeleteUndoable(const std::wstring& path, const IURI* uri);
+    // `path` is the gate's path of the URI. A folder that holds a link or an odd name is refused with CFileError.
+    bool shellDeleteUndoable(const std::wstring& path, const IURI* uri, bool isFileDeletion);
 
     void addListenerEntry(IFileSystemVolumeListener* listener, bool owned);
 

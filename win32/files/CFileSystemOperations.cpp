@@ -14,7 +14,7 @@
 #include "data/uri/URIErrors.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/FileOperations.h"
-#include "win32/system/FindHandle.h"
+#include "win32/system/DiskItem.h"
 #include "win32/system/ItemGate.h"
 #include "win32/system/PathRules.h"
 #include "win32/system/WindowsVersion.h"
@@ -44,6 +44,14 @@ bool namesNoFile(const IURI* uri) {
 [[noreturn]] void throwShellDeleteFailed(const String& item, const String& message) {
     throwDeleteFailed("tavo.CFileSystem.shellDeleteUndoable", "Error deleting the file '%FILE%' (%MSG%).", L"%FILE%",
                       item, message);
+}
+
+[[noreturn]] void throwNotForTheBin(const String& folder, const String& entry) {
+    throw CFileError(fillPlaceholders(
+        localize("tavo.CFileSystem.shellDeleteUndoable.NotForTheBin",
+                 "Error deleting the folder '%FOLDER%': '%FILE%' is a link or has a name that Windows cannot hold, "
+                 "which the recycle bin would not take alone."),
+        {{L"%FOLDER%", folder}, {L"%FILE%", entry}}));
 }
 
 [[noreturn]] void throwCreateFailed(const String& folder, DWORD code) {
@@ -79,27 +87,6 @@ DWORD CALLBACK copyProgressRoutine(LARGE_INTEGER totalSize, LARGE_INTEGER totalT
         progress->error = std::current_exception();
         return PROGRESS_CANCEL;
     }
-}
-
-TreeEntry classifyTreeEntry(const WIN32_FIND_DATAW& entry) {
-    const std::wstring_view name = entry.cFileName;
-    if (name == L"." || name == L"..")
-        return TreeEntry::kSkipped;
-    if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return TreeEntry::kFile;
-    // Only with this attribute does Windows set the tag.
-    const DWORD tag = (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? entry.dwReserved0 : 0;
-    const bool isLink =
-        (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && (tag == 0 || IsReparseTagNameSurrogate(tag));
-    return isLink ? TreeEntry::kLink : TreeEntry::kFolder;
-}
-
-bool isFolderLinkAtPath(std::wstring_view path) {
-    // Asked with the final separator, Windows would answer for what a link leads to.
-    const std::wstring item = withoutFinalSeparator(path);
-    WIN32_FIND_DATAW entry;
-    return !hasWildcards(item) && !isDriveRoot(item) && FindHandle(FindFirstFileW(item.c_str(), &entry)) &&
-           classifyTreeEntry(entry) == TreeEntry::kLink;
 }
 
 std::optional<std::string> toShellNameList(std::wstring_view path, UINT codePage) {
@@ -172,99 +159,66 @@ bool CFileSystem::deleteItem(const IURI* uri, bool undoable, bool (CFileSystem::
     const std::optional<std::wstring> path = getItemPath(uri);
     if (!path)
         return false;
-    // The shell may take what a link leads to for the item: the link goes alone, if not to the recycle bin.
-    if (isFolderLinkAtPath(*path))
-        return deleteLinkByPath(String::fromWide(withoutFinalSeparator(*path)));
     if (undoable)
-        return shellDeleteUndoable(*path, uri);
+        return shellDeleteUndoable(*path, uri, deleteByPath == &CFileSystem::deleteFileByPath);
     return (this->*deleteByPath)(String::fromWide(*path));
 }
 
 bool CFileSystem::deleteFileByPath(const String& path) {
-    const std::wstring file = path.toWide();
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    const bool known = attributes != INVALID_FILE_ATTRIBUTES;
-    if (known)
-        SetFileAttributesW(file.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (DeleteFileW(file.c_str()))
-        return true;
-    const DWORD code = GetLastError();
-    if (known)
-        SetFileAttributesW(file.c_str(), attributes);
-    if (isMissingItemError(code))
+    std::optional<DiskItem> item = DiskItem::open(path.toWide());
+    // A folder, or a link to one, is no file to delete.
+    if (!item || item->leadsToFolder())
         return false;
-    throwDeleteFailed("tavo.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%).", L"%FILE%", path,
-                      getSystemErrorText(code));
+    item->remove();
+    return true;
 }
 
 bool CFileSystem::deleteFolderByPath(const String& path) {
-    // RemoveDirectoryW() of a link that the system does not show as one would remove what it leads to.
-    if (isFolderLinkAtPath(path.toWide()))
-        return deleteLinkByPath(path);
-    return removeFolderByPath(path);
-}
-
-bool CFileSystem::removeFolderByPath(const String& path) {
-    if (RemoveDirectoryW(path.toWide().c_str()))
-        return true;
-    const DWORD code = GetLastError();
-    if (isMissingItemError(code))
+    std::optional<DiskItem> item = DiskItem::open(path.toWide());
+    if (!item || !item->leadsToFolder())
         return false;
-    throwDeleteFailed("tavo.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
-                      L"%FOLDER%", path, getSystemErrorText(code));
+    // An empty folder, or a link alone.
+    item->remove();
+    return true;
 }
 
 bool CFileSystem::deleteFolderTree(const String& path) {
-    // Listed as C:\t\x*, a folder would take C:\t\xy along.
-    const std::wstring folder = withFinalSeparator(path.toWide());
-    const std::wstring item = withoutFinalSeparator(folder);
-    if (isFolderLinkAtPath(item))
-        return deleteLinkByPath(String::fromWide(item));
-
-    WIN32_FIND_DATAW entry;
-    if (const FindHandle search(FindFirstFileW((folder + L'*').c_str(), &entry)); search) {
-        do {
-            const TreeEntry kind = classifyTreeEntry(entry);
-            if (kind == TreeEntry::kSkipped)
-                continue;
-            // Joined to the folder, a name such as "..\x" would lead out of the tree.
-            if (!isOneSegment(entry.cFileName))
-                throwDeleteFailed("tavo.CFileSystem.DeleteFolderFailed",
-                                  "Error deleting the folder '%FOLDER%' (%MSG%).", L"%FOLDER%", path,
-                                  getSystemErrorText(ERROR_INVALID_NAME));
-            // A deep tree outgrows MAX_PATH below a folder that did not.
-            const String child = String::fromWide(withLongPrefix(folder + entry.cFileName));
-            if (kind == TreeEntry::kLink)
-                deleteLinkByPath(child);
-            else if (kind == TreeEntry::kFolder)
-                deleteFolderTree(child);
-            else
-                deleteFileByPath(child);
-        } while (FindNextFileW(search.get(), &entry));
-    }
-    return deleteFolderByPath(String::fromWide(folder));
-}
-
-bool CFileSystem::deleteLinkByPath(const String& path) {
-    // RemoveDirectoryW() removes a link or junction alone, but only where the system shows the link itself: Wine shows
-    // what it leads to, and would remove that.
-    const KernelHandle link(CreateFileW(path.toWide().c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!link && isMissingItemError(GetLastError()))
+    std::optional<DiskItem> item = DiskItem::open(path.toWide());
+    if (!item || !item->leadsToFolder())
         return false;
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!link || !GetFileInformationByHandle(link.get(), &information) ||
-        !(information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
-        throwDeleteFailed("tavo.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%).",
-                          L"%FOLDER%", path, getSystemErrorText(ERROR_NOT_A_REPARSE_POINT));
-    return removeFolderByPath(path);
+    if (item->kind() == ItemKind::kLink)
+        item->remove();
+    else
+        walkTree(std::move(*item), [](DiskItem& each) { each.remove(); }, nullptr);
+    return true;
 }
 
-bool CFileSystem::shellDeleteUndoable(const std::wstring& named, const IURI* uri) {
+bool CFileSystem::shellDeleteUndoable(const std::wstring& named, const IURI* uri, bool isFileDeletion) {
     // The shell wants a full path, and deletes the folder that a final separator leads into.
     const std::wstring path = withoutFinalSeparator(getFullPath(named));
     const String item = pathes_->uriToPath(uri, true);
+    {
+        std::optional<DiskItem> found = DiskItem::open(path);
+        if (!found || found->leadsToFolder() == isFileDeletion)
+            return false;
+        // The shell may take what a link leads to for the item: the link goes alone, if not to the recycle bin.
+        if (found->kind() == ItemKind::kLink) {
+            found->remove();
+            return true;
+        }
+        // The shell walks a tree itself, follows its links and its odd names, and deletes for good where the recycle
+        // bin cannot take the tree: it is given only a tree that holds neither.
+        if (found->kind() == ItemKind::kFolder)
+            walkTree(
+                std::move(*found),
+                [&](DiskItem& each) {
+                    if (each.kind() == ItemKind::kLink)
+                        throwNotForTheBin(item, String::fromWide(each.path()));
+                },
+                [&](const DiskItem& folder, const DiskEntry& entry) {
+                    throwNotForTheBin(item, String::fromWide(folder.path() + L'\\' + entry.name));
+                });
+    }
 
     SHFILEOPSTRUCTW operation{};
     operation.wFunc = FO_DELETE;

@@ -10,7 +10,7 @@
 #include "data/filesystem/IProgressListener.h"
 
 // The parts of the file system's disk operations that tests reach on their own, since Wine never calls a copy's
-// progress routine, makes no links of Windows' kinds and is no Windows without Unicode.
+// progress routine and is no Windows without Unicode.
 namespace tavo::win32 {
 
 // What a copy hands its progress routine. An exception of the listener must not pass through Windows' frames: the
@@ -25,18 +25,6 @@ struct CopyProgress {
 DWORD CALLBACK copyProgressRoutine(LARGE_INTEGER totalSize, LARGE_INTEGER totalTransferred, LARGE_INTEGER streamSize,
                                    LARGE_INTEGER streamTransferred, DWORD stream, DWORD reason, HANDLE source,
                                    HANDLE target, void* progress);
-
-// How the deletion of a folder tree treats one of its entries, from what a search tells of it.
-enum class TreeEntry {
-    kSkipped, // "." and ".."
-    kFile,    // a file link too, which Windows deletes alone
-    kFolder,  // a folder, also one that a cloud service keeps, which is entered
-    kLink,    // a link to a folder or a junction, which is removed alone and never entered
-};
-// A link whose kind Windows does not name (Wine names none) counts as a link.
-TreeEntry classifyTreeEntry(const WIN32_FIND_DATAW& entry);
-// Whether the item at the end of the path is a link to a folder or a junction, as a search shows it.
-bool isFolderLinkAtPath(std::wstring_view path);
 
 // The one name that SHFileOperationA() is to read, ended by two NULs, in the code page. None when a character has no
 // form there: the "?" that would stand for it is a pattern to the shell.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -180,6 +181,9 @@ private:
 
     // Renames an item; with `overwrite`, over one of the same kind. False when it failed, with both as they were.
     bool moveOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder);
+    // The rename itself; `replaced` is the name under which the item it replaced waits to be deleted.
+    bool renameOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder,
+                      std::optional<std::wstring>& replaced);
 
     // The library's version, asked the first time only.
     int cachedDllVersion(std::atomic<int>& cache, const char* dllName) const;

@@ -14,6 +14,7 @@
 #include "data/uri/URIErrors.h"
 #include "win32/system/CFileTimes.h"
 #include "win32/system/CSystem.h"
+#include "win32/system/DiskItem.h"
 #include "win32/system/FileImport.h"
 #include "win32/system/FindHandle.h"
 #include "win32/system/ItemGate.h"
@@ -141,12 +142,49 @@ P<IFileInformation> CSystem::getFileInformation(const IURI* uri) const {
 }
 
 bool CSystem::moveOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder) {
+    std::optional<std::wstring> replaced;
+    try {
+        if (!renameOnDisk(source, target, overwrite, isFolder, replaced))
+            return false;
+    } catch (const CError&) {
+        return false; // an item that cannot be looked at, or a link that would not go
+    }
+    // The move is done: a failure to delete what it replaced is no failure to move, and is told as what it is.
+    if (replaced) {
+        const P<IURI> old = pathToURI(String::fromWide(*replaced));
+        if (isFolder)
+            fileSystem_->deleteFolderRecursive(old.get(), false);
+        else
+            fileSystem_->deleteFile(old.get(), false);
+    }
+    return true;
+}
+
+bool CSystem::renameOnDisk(const std::wstring& source, const std::wstring& target, bool overwrite, bool isFolder,
+                           std::optional<std::wstring>& replaced) {
+    // Only a file is moved as a file, and only a folder as a folder. Under Wine a Unix link opens as what it leads to,
+    // and a rename through it would move that: such a link is not moved.
+    if (const std::optional<DiskItem> from = DiskItem::open(source);
+        !from || from->leadsToFolder() != isFolder || (from->kind() == ItemKind::kLink && from->isOpenedThroughLink()))
+        return false;
     if (MoveFileW(source.c_str(), target.c_str()))
         return true;
     const DWORD code = GetLastError();
-    // Only a file replaces a file, and only a folder a folder.
-    if (!overwrite || (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS) || isFolderAtPath(target) != isFolder)
+    if (!overwrite || (code != ERROR_FILE_EXISTS && code != ERROR_ALREADY_EXISTS))
         return false;
+    // Only a file, or a link to one, is replaced by a file; only a folder, or a link to one, by a folder.
+    std::optional<DiskItem> to = DiskItem::open(target);
+    if (!to || to->leadsToFolder() != isFolder)
+        return false;
+    if (to->kind() == ItemKind::kLink) {
+        // The link is replaced, never what it leads to. A file takes its place in one rename; a folder cannot, and
+        // the link, which holds nothing of its own, goes first.
+        if (!isFolder)
+            return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+        to->remove();
+        return MoveFileW(source.c_str(), target.c_str());
+    }
+    to.reset();
     // The old item goes only once the new one has taken its place, so that a failed move loses neither.
     const std::optional<std::wstring> aside = putAside(target);
     if (!aside)
@@ -155,11 +193,7 @@ bool CSystem::moveOnDisk(const std::wstring& source, const std::wstring& target,
         MoveFileW(aside->c_str(), target.c_str());
         return false;
     }
-    const P<IURI> old = pathToURI(String::fromWide(*aside));
-    if (isFolder)
-        fileSystem_->deleteFolderRecursive(old.get(), false);
-    else
-        fileSystem_->deleteFile(old.get(), false);
+    replaced = aside;
     return true;
 }
 
@@ -177,8 +211,7 @@ void CSystem::moveFileWithProgress(const IURI* source, const IURI* target, bool 
         listener->onProgress(0, size);
     // Only a file is moved as a file, and a folder takes the place of no file. The file itself, under any spelling,
     // is renamed in place and never taken for a target to be replaced.
-    if (!isFileAtPath(sourcePath) ||
-        !moveOnDisk(sourcePath, targetPath, overwrite && !isSameItem(sourcePath, targetPath), false))
+    if (!moveOnDisk(sourcePath, targetPath, overwrite && !isSameItem(sourcePath, targetPath), false))
         throwMoveFailed("tavo.CSystem.MoveFileFailed", "Error moving file '%SRC%' to '%DEST%'.", source, target);
     if (listener)
         listener->onProgress(size, size);
@@ -198,7 +231,7 @@ void CSystem::moveFolder(const IURI* source, const IURI* target, bool overwrite)
     // Replacing the target deletes it, which must never take the source along, nor the other way round. Only a
     // folder is moved as a folder, and it takes the place of no file.
     const bool renames = isRenameInPlace(sourcePath, targetPath);
-    if ((overlapAsItems(sourcePath, targetPath) && !renames) || !isFolderAtPath(sourcePath) ||
+    if ((overlapAsItems(sourcePath, targetPath) && !renames) ||
         !moveOnDisk(sourcePath, targetPath, overwrite && !renames, true))
         throwMoveFailed("tavo.CSystem.MoveFolderFailed", "Error moving folder '%SRC%' to '%DEST%'.", source, target);
 }

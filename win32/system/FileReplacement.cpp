@@ -11,6 +11,7 @@
 #include "core/thread/KernelHandle.h"
 #include "data/uri/URIErrors.h"
 #include "win32/system/CDiskIOStream.h"
+#include "win32/system/DiskItem.h"
 #include "win32/system/ItemGate.h"
 #include "win32/system/PathRules.h"
 
@@ -35,18 +36,20 @@ constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 Target examine(const std::wstring& path) {
-    // The item itself: a link must not answer for what it leads to.
-    const KernelHandle item(CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!item)
-        return {GetLastError() == ERROR_FILE_NOT_FOUND ? Kind::kMissing : Kind::kOther};
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(item.get(), &information))
+    // The item itself: a link must not answer for what it leads to, which under Wine its handle is.
+    std::optional<win32::DiskItem> item;
+    try {
+        item = win32::DiskItem::open(path);
+    } catch (const CError&) {
         return {Kind::kOther};
+    }
+    if (!item)
+        return {Kind::kMissing};
+    const BY_HANDLE_FILE_INFORMATION& information = item->information();
     constexpr DWORD kNotPlain =
         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DEVICE;
-    if ((information.dwFileAttributes & kNotPlain) || information.nNumberOfLinks > 1)
+    if (item->kind() != win32::ItemKind::kFile || (information.dwFileAttributes & kNotPlain) ||
+        information.nNumberOfLinks > 1)
         return {Kind::kOther};
     return {Kind::kPlain, information.dwFileAttributes & kKeptAttributes};
 }

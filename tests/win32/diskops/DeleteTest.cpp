@@ -14,6 +14,7 @@
 #include "tests/win32/diskops/DiskTesting.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/FileOperations.h"
+#include "win32/system/DiskItem.h"
 
 namespace tavo::win32 {
 namespace {
@@ -104,26 +105,24 @@ TEST_F(DeleteTest, FolderLinksAreNeverEntered) {
     EXPECT_TRUE(attributesOf(folder, "empty") & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-TEST(TreeEntries, LinksAreToldFromFoldersByTheirTags) {
-    const std::tuple<const wchar_t*, DWORD, DWORD, TreeEntry> cases[] = {
-        {L".", FILE_ATTRIBUTE_DIRECTORY, 0, TreeEntry::kSkipped},
-        {L"..", FILE_ATTRIBUTE_DIRECTORY, 0, TreeEntry::kSkipped},
-        {L"...", FILE_ATTRIBUTE_DIRECTORY, 0, TreeEntry::kFolder},
-        {L"f", FILE_ATTRIBUTE_ARCHIVE, 0, TreeEntry::kFile},
-        {L"f", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK, TreeEntry::kFile},
-        {L"d", FILE_ATTRIBUTE_DIRECTORY, IO_REPARSE_TAG_SYMLINK, TreeEntry::kFolder},
-        {L"d", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK, TreeEntry::kLink},
-        {L"d", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_MOUNT_POINT, TreeEntry::kLink},
-        {L"d", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, 0, TreeEntry::kLink},
-        {L"d", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_CLOUD_1, TreeEntry::kFolder},
+TEST(DiskItems, LinksAreToldByTheirTagsAndByTheirFinalPaths) {
+    constexpr DWORD kFolder = FILE_ATTRIBUTE_DIRECTORY;
+    constexpr DWORD kReparse = FILE_ATTRIBUTE_REPARSE_POINT;
+    const std::tuple<DWORD, DWORD, bool, ItemKind> cases[] = {
+        {FILE_ATTRIBUTE_ARCHIVE, 0, true, ItemKind::kFile},
+        {FILE_ATTRIBUTE_READONLY | kReparse, IO_REPARSE_TAG_SYMLINK, true, ItemKind::kLink},
+        {kFolder, IO_REPARSE_TAG_SYMLINK, true, ItemKind::kFolder}, // a tag without the attribute is none
+        {kFolder | kReparse, IO_REPARSE_TAG_SYMLINK, true, ItemKind::kLink},
+        {kFolder | kReparse, IO_REPARSE_TAG_MOUNT_POINT, true, ItemKind::kLink},
+        {kFolder | kReparse, 0, true, ItemKind::kLink},
+        {kFolder | kReparse, IO_REPARSE_TAG_CLOUD_1, true, ItemKind::kFolder},
+        {FILE_ATTRIBUTE_ARCHIVE | kReparse, IO_REPARSE_TAG_DEDUP, true, ItemKind::kFile},
+        // Wine's handle of a Unix link is what the link leads to, with that item's attributes.
+        {FILE_ATTRIBUTE_ARCHIVE, 0, false, ItemKind::kLink},
+        {kFolder, 0, false, ItemKind::kLink},
     };
-    for (const auto& [name, attributes, tag, kind] : cases) {
-        WIN32_FIND_DATAW entry{};
-        wcscpy(entry.cFileName, name);
-        entry.dwFileAttributes = attributes;
-        entry.dwReserved0 = tag;
-        EXPECT_EQ(classifyTreeEntry(entry), kind) << name << ' ' << attributes << ' ' << tag;
-    }
+    for (const auto& [attributes, tag, isOwnName, kind] : cases)
+        EXPECT_EQ(classifyItem(attributes, tag, isOwnName), kind) << attributes << ' ' << tag << ' ' << isOwnName;
 }
 
 TEST_F(DeleteTest, PermanentDeletionsOfFilesAndFolders) {

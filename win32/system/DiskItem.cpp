@@ -1,0 +1,343 @@
+#include "win32/system/DiskItem.h"
+
+#include <winternl.h>
+
+#include <cwctype>
+
+#include "core/error/Errors.h"
+#include "core/error/IStringLocalizer.h"
+#include "core/error/Win32Error.h"
+#include "core/text/Placeholders.h"
+#include "data/filesystem/ItemGate.h"
+#include "win32/system/ExportedFunction.h"
+#include "win32/system/FindHandle.h"
+#include "win32/system/PathRules.h"
+#include "win32/system/WineLinks.h"
+
+namespace tavo::win32 {
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// Enough to read and change the attributes, list a folder and delete; not to read or write a file's bytes.
+constexpr ACCESS_MASK kItemAccess = DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE;
+constexpr ACCESS_MASK kFolderAccess = kItemAccess | FILE_LIST_DIRECTORY;
+// The item itself, a folder too, never what a link leads to.
+constexpr ULONG kOpenOptions = FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT | FILE_SYNCHRONOUS_IO_NONALERT;
+constexpr size_t kListingBytes = 64 * 1024;
+
+// Looked up: Windows before Vista has no final paths and no listing by handle, and one without NT has no ntdll.
+struct Functions {
+    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+    decltype(&NtOpenFile) openFile = ntdll ? findFunction<decltype(&NtOpenFile)>(ntdll, "NtOpenFile") : nullptr;
+    decltype(&NtSetInformationFile) setInformation =
+        ntdll ? findFunction<decltype(&NtSetInformationFile)>(ntdll, "NtSetInformationFile") : nullptr;
+    decltype(&RtlNtStatusToDosError) toWin32Code =
+        ntdll ? findFunction<decltype(&RtlNtStatusToDosError)>(ntdll, "RtlNtStatusToDosError") : nullptr;
+    decltype(&GetFinalPathNameByHandleW) finalPath =
+        findFunction<decltype(&GetFinalPathNameByHandleW)>(kernel32, "GetFinalPathNameByHandleW");
+    decltype(&GetFileInformationByHandleEx) informationEx =
+        findFunction<decltype(&GetFileInformationByHandleEx)>(kernel32, "GetFileInformationByHandleEx");
+
+    bool byHandle() const { return openFile && setInformation && toWin32Code; }
+};
+
+const Functions& functions() {
+    static const Functions loaded;
+    return loaded;
+}
+
+bool isNameSurrogate(DWORD tag) {
+    return tag == 0 || IsReparseTagNameSurrogate(tag);
+}
+
+bool equalIgnoringCase(std::wstring_view first, std::wstring_view second) {
+    if (first.size() != second.size())
+        return false;
+    for (size_t at = 0; at < first.size(); ++at) {
+        if (std::towupper(first[at]) != std::towupper(second[at]))
+            return false;
+    }
+    return true;
+}
+
+// The normalised path with the drive's letter, or none where Windows tells none.
+std::optional<std::wstring> finalPathOf(HANDLE handle) {
+    const auto finalPath = functions().finalPath;
+    if (!finalPath)
+        return std::nullopt;
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            finalPath(handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return std::nullopt;
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.assign(length, L'\0');
+    }
+}
+
+std::wstring joined(std::wstring_view folder, std::wstring_view name) {
+    return endsWithSeparator(folder) ? std::wstring(folder) + std::wstring(name)
+                                     : std::wstring(folder) + L'\\' + std::wstring(name);
+}
+
+uint64_t fileIndexOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    return uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow;
+}
+
+DWORD reparseTagOf(HANDLE handle, DWORD attributes) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !functions().informationEx ||
+        !functions().informationEx(handle, FileAttributeTagInfo, &tag, sizeof(tag)))
+        return 0;
+    return tag.ReparseTag;
+}
+
+// Every failure here is one to delete or replace the item.
+[[noreturn]] void throwFailed(const std::wstring& path, bool isFolder, DWORD code) {
+    const String message = getSystemErrorText(code);
+    const String item = String::fromWide(path);
+    if (isFolder)
+        throw CError(fillPlaceholders(
+            localize("tavo.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%)."),
+            {{L"%FOLDER%", item}, {L"%MSG%", message}}));
+    throw CError(fillPlaceholders(localize("tavo.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%)."),
+                                  {{L"%FILE%", item}, {L"%MSG%", message}}));
+}
+
+} // namespace
+
+ItemKind classifyItem(DWORD attributes, DWORD reparseTag, bool isOwnName) {
+    if (!isOwnName || ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && isNameSurrogate(reparseTag)))
+        return ItemKind::kLink;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ItemKind::kFolder : ItemKind::kFile;
+}
+
+std::optional<DiskItem> DiskItem::open(std::wstring_view path) {
+    const std::wstring item = withoutFinalSeparator(path);
+    const size_t separator = item.find_last_of(kSeparators);
+    if (isDriveRoot(item) || separator == item.npos || separator + 1 == item.size())
+        return std::nullopt;
+
+    // The entry as its folder lists it: its long name, which its final path shows.
+    WIN32_FIND_DATAW found;
+    const FindHandle search(FindFirstFileW(withLongPrefix(item).c_str(), &found));
+    if (!search) {
+        if (const DWORD code = GetLastError(); !isMissingItemError(code) && code != ERROR_NO_MORE_FILES)
+            throwFailed(item, false, code);
+        return std::nullopt;
+    }
+    const DiskEntry entry{found.cFileName, found.dwFileAttributes,
+                          (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) ? found.dwReserved0 : 0};
+
+    // The folder above, as Windows reaches it: through a link too.
+    DiskItem folder;
+    folder.path_ = withFinalSeparator(item.substr(0, separator + 1));
+    folder.handle_.reset(CreateFileW(withLongPrefix(folder.path_).c_str(), FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES,
+                                     kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.handle_) {
+        if (const DWORD code = GetLastError(); !isMissingItemError(code))
+            throwFailed(folder.path_, true, code);
+        return std::nullopt;
+    }
+    if (!GetFileInformationByHandle(folder.handle_.get(), &folder.information_))
+        throwFailed(folder.path_, true, GetLastError());
+    folder.kind_ = ItemKind::kFolder;
+    folder.finalPath_ = finalPathOf(folder.handle_.get()).value_or(L"");
+    std::optional<DiskItem> opened = folder.openEntry(entry);
+    if (opened)
+        opened->path_ = item.substr(0, separator + 1) + entry.name;
+    return opened;
+}
+
+std::optional<DiskItem> DiskItem::openEntry(const DiskEntry& entry) const {
+    const bool listedAsFolder = entry.attributes & FILE_ATTRIBUTE_DIRECTORY;
+    DiskItem item;
+    item.path_ = joined(path_, entry.name);
+    item.name_ = entry.name;
+    item.folderPath_ = finalPath_.empty() ? path_ : finalPath_;
+    item.folderIndex_ = fileIndexOf(information_);
+
+    const Functions& call = functions();
+    if (call.byHandle()) {
+        UNICODE_STRING name{static_cast<USHORT>(entry.name.size() * sizeof(wchar_t)),
+                            static_cast<USHORT>(entry.name.size() * sizeof(wchar_t)),
+                            const_cast<wchar_t*>(entry.name.c_str())};
+        OBJECT_ATTRIBUTES attributes;
+        InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, handle_.get(), nullptr);
+        IO_STATUS_BLOCK status;
+        HANDLE opened = nullptr;
+        const NTSTATUS result = call.openFile(&opened, listedAsFolder ? kFolderAccess : kItemAccess, &attributes,
+                                              &status, kShareAll, kOpenOptions);
+        if (!NT_SUCCESS(result)) {
+            if (const DWORD code = call.toWin32Code(result); !isMissingItemError(code))
+                throwFailed(item.path_, listedAsFolder, code);
+            return std::nullopt;
+        }
+        item.handle_.reset(opened);
+    } else {
+        item.handle_.reset(CreateFileW(item.path_.c_str(), listedAsFolder ? kFolderAccess : kItemAccess, kShareAll,
+                                       nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!item.handle_) {
+            if (const DWORD code = GetLastError(); !isMissingItemError(code))
+                throwFailed(item.path_, listedAsFolder, code);
+            return std::nullopt;
+        }
+    }
+    if (!GetFileInformationByHandle(item.handle_.get(), &item.information_))
+        throwFailed(item.path_, listedAsFolder, GetLastError());
+
+    // Where Windows tells no final path, the attributes alone decide, as they always can on Windows. Under Wine the
+    // final path is what a link leads to, which is not the name listed; a path that cannot be told there is no proof
+    // that the item is its own.
+    const std::optional<std::wstring> finalPath = finalPathOf(item.handle_.get());
+    if (finalPath)
+        item.finalPath_ = *finalPath;
+    const bool isOwnName = finalPath ? !finalPath_.empty() && equalIgnoringCase(*finalPath, joined(finalPath_, entry.name))
+                                     : finalPath_.empty() || !canRemoveUnixLinks();
+    const DWORD attributes = item.information_.dwFileAttributes | (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    const DWORD tag = reparseTagOf(item.handle_.get(), item.information_.dwFileAttributes);
+    item.kind_ = classifyItem(attributes, tag ? tag : entry.reparseTag, isOwnName);
+    item.throughLink_ = item.kind_ == ItemKind::kLink && !(item.information_.dwFileAttributes &
+                                                            FILE_ATTRIBUTE_REPARSE_POINT);
+    // A folder that was swapped for a file since it was listed, or the other way round, is not the entry listed.
+    if (item.kind_ != ItemKind::kLink && listedAsFolder != (item.kind_ == ItemKind::kFolder))
+        throwFailed(item.path_, listedAsFolder, ERROR_FILE_INVALID);
+    return item;
+}
+
+std::vector<DiskEntry> DiskItem::list() const {
+    std::vector<DiskEntry> entries;
+    const auto keep = [&](std::wstring name, DWORD attributes, DWORD tag) {
+        if (name != L"." && name != L"..")
+            entries.push_back({std::move(name), attributes, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag : 0});
+    };
+    if (const auto informationEx = functions().informationEx; informationEx && functions().byHandle()) {
+        // FILE_FULL_DIR_INFO's EaSize holds the reparse tag of a reparse point.
+        std::vector<LONGLONG> buffer(kListingBytes / sizeof(LONGLONG));
+        for (auto kind = FileFullDirectoryRestartInfo;
+             informationEx(handle_.get(), kind, buffer.data(), static_cast<DWORD>(buffer.size() * sizeof(LONGLONG)));
+             kind = FileFullDirectoryInfo) {
+            for (auto* at = reinterpret_cast<const unsigned char*>(buffer.data());;) {
+                const auto& entry = *reinterpret_cast<const FILE_FULL_DIR_INFO*>(at);
+                keep(std::wstring(entry.FileName, entry.FileNameLength / sizeof(wchar_t)), entry.FileAttributes,
+                     entry.EaSize);
+                if (entry.NextEntryOffset == 0)
+                    break;
+                at += entry.NextEntryOffset;
+            }
+        }
+        if (const DWORD code = GetLastError(); code != ERROR_NO_MORE_FILES)
+            throwFailed(path_, true, code);
+        return entries;
+    }
+    WIN32_FIND_DATAW found;
+    const FindHandle search(FindFirstFileW(withLongPrefix(withFinalSeparator(path_) + L'*').c_str(), &found));
+    if (!search)
+        throwFailed(path_, true, GetLastError());
+    do
+        keep(found.cFileName, found.dwFileAttributes, found.dwReserved0);
+    while (FindNextFileW(search.get(), &found));
+    if (const DWORD code = GetLastError(); code != ERROR_NO_MORE_FILES)
+        throwFailed(path_, true, code);
+    return entries;
+}
+
+void DiskItem::remove() {
+    if (!throughLink_) {
+        removeByHandle();
+        return;
+    }
+    // Wine holds what the link leads to: the handle must not delete it.
+    handle_.reset();
+    switch (removeUnixLink(folderPath_, folderIndex_, name_)) {
+    case UnixLinkRemoval::kRemoved:
+    case UnixLinkRemoval::kGone:
+        return;
+    case UnixLinkRemoval::kNotALink:
+    case UnixLinkRemoval::kUnavailable:
+        throwFailed(path_, leadsToFolder(), ERROR_NOT_A_REPARSE_POINT);
+    }
+}
+
+void DiskItem::removeByHandle() {
+    const Functions& call = functions();
+    const DWORD attributes = information_.dwFileAttributes;
+    if (!call.byHandle()) {
+        handle_.reset();
+        const std::wstring path = withLongPrefix(path_);
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        if (kind_ == ItemKind::kFolder ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str()))
+            return;
+        const DWORD code = GetLastError();
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            SetFileAttributesW(path.c_str(), attributes);
+        throwFailed(path_, kind_ == ItemKind::kFolder, code);
+    }
+    IO_STATUS_BLOCK status;
+    // Windows refuses to delete a read-only item; only the attribute of the item itself changes.
+    FILE_BASIC_INFORMATION basic{};
+    const bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
+    if (readOnly) {
+        basic.FileAttributes = (attributes & ~FILE_ATTRIBUTE_READONLY) | FILE_ATTRIBUTE_NORMAL;
+        call.setInformation(handle_.get(), &status, &basic, sizeof(basic), FileBasicInformation);
+    }
+    FILE_DISPOSITION_INFORMATION disposition{TRUE};
+    const NTSTATUS result =
+        call.setInformation(handle_.get(), &status, &disposition, sizeof(disposition), FileDispositionInformation);
+    if (NT_SUCCESS(result)) {
+        handle_.reset();
+        return;
+    }
+    if (readOnly) {
+        basic.FileAttributes = attributes;
+        call.setInformation(handle_.get(), &status, &basic, sizeof(basic), FileBasicInformation);
+    }
+    handle_.reset();
+    throwFailed(path_, kind_ == ItemKind::kFolder, call.toWin32Code(result));
+}
+
+void walkTree(DiskItem folder, const std::function<void(DiskItem&)>& visit,
+              const std::function<void(const DiskItem& folder, const DiskEntry& entry)>& oddName) {
+    struct Level {
+        DiskItem folder;
+        std::vector<DiskEntry> entries;
+        size_t next = 0;
+    };
+    std::vector<Level> levels;
+    std::vector<DiskEntry> first = folder.list();
+    levels.push_back({std::move(folder), std::move(first)});
+    // Without recursion: a tree may be as deep as a long path allows.
+    while (!levels.empty()) {
+        if (levels.back().next == levels.back().entries.size()) {
+            DiskItem done = std::move(levels.back().folder);
+            levels.pop_back();
+            visit(done);
+            continue;
+        }
+        Level& level = levels.back();
+        const DiskEntry& entry = level.entries[level.next++];
+        if (!isWindowsSegment(entry.name)) {
+            if (oddName)
+                oddName(level.folder, entry);
+            throwFailed(level.folder.path(), true, ERROR_INVALID_NAME);
+        }
+        std::optional<DiskItem> item = level.folder.openEntry(entry);
+        if (!item)
+            continue; // gone meanwhile
+        if (item->kind() == ItemKind::kFolder) {
+            std::vector<DiskEntry> entries = item->list();
+            levels.push_back({std::move(*item), std::move(entries)});
+        } else {
+            visit(*item);
+        }
+    }
+}
+
+} // namespace tavo::win32
