@@ -189,7 +189,8 @@ bool CFileSystem::deleteFolderTree(const String& path) {
     if (item->kind() == ItemKind::kLink)
         item->remove();
     else
-        walkTree(std::move(*item), [](DiskItem& each) { each.remove(); }, nullptr);
+        walkTree(
+            std::move(*item), [](DiskItem& each) { each.remove(); }, nullptr);
     return true;
 }
 

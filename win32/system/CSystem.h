@@ -1,10 +1,10 @@
 #pragma once
 
 #include <atomic>
-#include <optional>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -105,8 +105,9 @@ DWORD reparseTagOf(HANDLE handle, DWORD attributes) {
         throw CError(fillPlaceholders(
             localize("tavo.CFileSystem.DeleteFolderFailed", "Error deleting the folder '%FOLDER%' (%MSG%)."),
             {{L"%FOLDER%", item}, {L"%MSG%", message}}));
-    throw CError(fillPlaceholders(localize("tavo.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%)."),
-                                  {{L"%FILE%", item}, {L"%MSG%", message}}));
+    throw CError(
+        fillPlaceholders(localize("tavo.CFileSystem.DeleteFileFailed", "Error deleting the file '%FILE%' (%MSG%)."),
+                         {{L"%FILE%", item}, {L"%MSG%", message}}));
 }
 
 } // namespace
@@ -198,13 +199,14 @@ std::optional<DiskItem> DiskItem::openEntry(const DiskEntry& entry) const {
     const std::optional<std::wstring> finalPath = finalPathOf(item.handle_.get());
     if (finalPath)
         item.finalPath_ = *finalPath;
-    const bool isOwnName = finalPath ? !finalPath_.empty() && equalIgnoringCase(*finalPath, joined(finalPath_, entry.name))
-                                     : finalPath_.empty() || !canRemoveUnixLinks();
+    const bool isOwnName = finalPath
+                               ? !finalPath_.empty() && equalIgnoringCase(*finalPath, joined(finalPath_, entry.name))
+                               : finalPath_.empty() || !canRemoveUnixLinks();
     const DWORD attributes = item.information_.dwFileAttributes | (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     const DWORD tag = reparseTagOf(item.handle_.get(), item.information_.dwFileAttributes);
     item.kind_ = classifyItem(attributes, tag ? tag : entry.reparseTag, isOwnName);
-    item.throughLink_ = item.kind_ == ItemKind::kLink && !(item.information_.dwFileAttributes &
-                                                            FILE_ATTRIBUTE_REPARSE_POINT);
+    item.throughLink_ =
+        item.kind_ == ItemKind::kLink && !(item.information_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
     // A folder that was swapped for a file since it was listed, or the other way round, is not the entry listed.
     if (item.kind_ != ItemKind::kLink && listedAsFolder != (item.kind_ == ItemKind::kFolder))
         throwFailed(item.path_, listedAsFolder, ERROR_FILE_INVALID);

@@ -13,8 +13,8 @@ using GetUnixFileName = char*(CDECL*)(const wchar_t* path);
 using SpawnUnixProgram = LONG(WINAPI*)(const char* const* arguments, int wait);
 
 struct WineExports {
-    GetUnixFileName getUnixFileName = findFunction<GetUnixFileName>(GetModuleHandleW(L"kernel32.dll"),
-                                                                    "wine_get_unix_file_name");
+    GetUnixFileName getUnixFileName =
+        findFunction<GetUnixFileName>(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
     SpawnUnixProgram spawn = findFunction<SpawnUnixProgram>(GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp");
 };
 
@@ -53,8 +53,8 @@ UnixLinkRemoval removeUnixLink(const std::wstring& folderPath, uint64_t folderIn
     HeapFree(GetProcessHeap(), 0, unixName);
     const std::string index = std::to_string(folderIndex);
     const std::string entry = String::fromWide(name).toStdString();
-    const char* const arguments[] = {"/bin/sh", "-c", kScript, "sh", folder.c_str(), index.c_str(), entry.c_str(),
-                                     nullptr};
+    const char* const arguments[] = {"/bin/sh",      "-c",          kScript,       "sh",
+                                     folder.c_str(), index.c_str(), entry.c_str(), nullptr};
     switch (wine().spawn(arguments, TRUE)) {
     case 0:
         return UnixLinkRemoval::kRemoved;

@@ -82,8 +82,7 @@ TEST_F(DeleteTest, AFolderTreeGoesWithItsReadOnlyFilesAndSparesItsNeighbours) {
     EXPECT_FALSE(fileSystem->deleteFolderRecursive(folder.uri("t/x/").get(), false));
 }
 
-// Windows removes a link to a folder alone. Wine shows only what the link leads to, so there the deletion must stop
-// at the link, which it cannot remove. (A link to a file Wine shows as that file, and deletes as that file.)
+// A link to a folder goes alone, also a Unix link, which Wine opens as what it leads to; what it leads to stays.
 TEST_F(DeleteTest, FolderLinksAreNeverEntered) {
     folder.write("outside/sentinel.txt", "kept");
     folder.write("empty/.keep", "");
@@ -92,14 +91,9 @@ TEST_F(DeleteTest, FolderLinksAreNeverEntered) {
     runUnix(folder,
             "ln -s ../../outside t/x/folder-link && ln -s ../outside t/start-link && "
             "ln -s ../empty t/empty-link");
-    for (const char* link : {"t/start-link/", "t/start-link", "t/empty-link/", "t/x/"}) {
-        try {
-            EXPECT_TRUE(fileSystem->deleteFolderRecursive(folder.uri(link).get(), false)) << link;
-            EXPECT_FALSE(folder.exists(link)) << link;
-        } catch (const CError& error) {
-            EXPECT_THAT(error.getDescription().toStdString(),
-                        HasSubstr(getSystemErrorText(ERROR_NOT_A_REPARSE_POINT).toStdString()));
-        }
+    for (const char* link : {"t/start-link/", "t/empty-link", "t/x/"}) {
+        EXPECT_TRUE(fileSystem->deleteFolderRecursive(folder.uri(link).get(), false)) << link;
+        EXPECT_FALSE(folder.exists(link)) << link;
     }
     EXPECT_EQ(folder.read("outside/sentinel.txt"), "kept");
     EXPECT_TRUE(attributesOf(folder, "empty") & FILE_ATTRIBUTE_DIRECTORY);

@@ -70,9 +70,12 @@ public:
     }
     Drives(const Drives&) = delete;
     Drives& operator=(const Drives&) = delete;
-    // The Unix side removes the links too, at which the scratch folder's own removal would not end under Wine.
+    // The Unix side removes the links too, at which the scratch folder's own removal would not end under Wine. Wine
+    // knows its drives by the file index of their folders, and looks again at most once a second: a folder made
+    // sooner could take over the index, and be taken for S:'s root.
     ~Drives() {
-        tryUnix(scratch_, R"(rm -f "$ZEL2_TEST_PREFIX/dosdevices/s:" "$ZEL2_TEST_PREFIX/dosdevices/t:"; rm -rf s t)");
+        tryUnix(scratch_,
+                R"(rm -f "$ZEL2_TEST_PREFIX/dosdevices/s:" "$ZEL2_TEST_PREFIX/dosdevices/t:"; sleep 2; rm -rf s t)");
     }
 
     // Makes the tree afresh, and answers its snapshot: sentinels in the current folder, beside it, above it and on
