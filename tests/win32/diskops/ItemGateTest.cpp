@@ -1,16 +1,13 @@
 #include <windows.h>
 
 #include <functional>
-#include <map>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "core/error/Errors.h"
 #include "data/filesystem/IFileSystemManager.h"
 #include "data/system/ISystem.h"
 #include "data/uri/CURI.h"
-#include "tests/support/UnixTools.h"
+#include "tests/win32/diskops/DiskTable.h"
 #include "tests/win32/diskops/DiskTesting.h"
 #include "win32/files/CFileSystem.h"
 #include "win32/files/ShellNamespace.h"
@@ -22,194 +19,8 @@
 namespace tavo::win32 {
 namespace {
 
-// What a call did.
-enum Outcome : unsigned {
-    kTrue = 1,
-    kFalse = 2,
-    kInvalidArg = 4, // CInvalidArgError
-    kOtherError = 8, // any other CError
-    kStranger = 16,  // anything else that was thrown
-};
-constexpr unsigned kAnyError = kInvalidArg | kOtherError;
-constexpr unsigned kAnything = kTrue | kFalse | kAnyError;
-
-std::string describe(unsigned outcomes) {
-    std::string text;
-    for (const auto& [outcome, name] : {std::pair{kTrue, "true"},
-                                        {kFalse, "false"},
-                                        {kInvalidArg, "CInvalidArgError"},
-                                        {kOtherError, "another CError"},
-                                        {kStranger, "a stranger exception"}}) {
-        if (outcomes & outcome)
-            text += (text.empty() ? "" : " or ") + std::string(name);
-    }
-    return text;
-}
-
-std::pair<Outcome, std::string> call(const std::function<bool()>& run) {
-    try {
-        return {run() ? kTrue : kFalse, ""};
-    } catch (const CInvalidArgError& error) {
-        return {kInvalidArg, error.getDescription().toStdString()};
-    } catch (const CError& error) {
-        return {kOtherError, error.getDescription().toStdString()};
-    } catch (const CException& error) {
-        return {kStranger, error.getDescription().toStdString()};
-    } catch (const std::exception& error) {
-        return {kStranger, error.what()};
-    }
-}
-
-// Two drives of the test's own: S:, which holds the current folder S:\p\cwd, and T:. Both are folders of a scratch
-// folder, so that no relative or drive-relative spelling can reach the build folder, where the test starts.
-class Drives {
-public:
-    Drives() {
-        runUnix(scratch_, R"(mkdir s t && ln -sfn "$PWD/s" "$ZEL2_TEST_PREFIX/dosdevices/s:" && )"
-                          R"(ln -sfn "$PWD/t" "$ZEL2_TEST_PREFIX/dosdevices/t:")");
-    }
-    Drives(const Drives&) = delete;
-    Drives& operator=(const Drives&) = delete;
-    // The Unix side removes the links too, at which the scratch folder's own removal would not end under Wine. Wine
-    // knows its drives by the file index of their folders, and looks again at most once a second: a folder made
-    // sooner could take over the index, and be taken for S:'s root.
-    ~Drives() {
-        tryUnix(scratch_,
-                R"(rm -f "$ZEL2_TEST_PREFIX/dosdevices/s:" "$ZEL2_TEST_PREFIX/dosdevices/t:"; sleep 2; rm -rf s t)");
-    }
-
-    // Makes the tree afresh, and answers its snapshot: sentinels in the current folder, beside it, above it and on
-    // T:, and the items that the operations name. Each file holds its own name, so that a file copied over another one
-    // shows. `more` completes it, in S:, where Windows cannot: odd Unix names, links.
-    std::map<std::string, std::string> reset(const std::string& more) const {
-        std::string folders, files;
-        for (const std::string file : {
-                 "above.txt",
-                 "s/root.txt",
-                 "s/p/beside.txt",
-                 "s/p/sibling/sentinel.txt",
-                 "s/p/cwd/here.txt",
-                 "s/p/cwd/sub/in.txt",
-                 "s/p/cwd/t/x/in.txt",
-                 "s/p/cwd/t/x.txt",
-                 "s/p/t/x/own.txt",
-                 "s/p/t/xy/in.txt",
-                 "s/p/other/in.txt",
-                 "s/p/f.txt",
-                 "s/p/d/own.txt",
-                 "s/p/d/sub/own.txt",
-                 "s/p/tree/own.txt",
-                 "t/root.txt",
-                 "t/sub/in.txt",
-             }) {
-            folders += ' ' + file.substr(0, file.rfind('/') + 1);
-            files += ' ' + file;
-        }
-        // Without a process for each file, which would make the test slow.
-        const std::string command = "rm -rf s t above.txt && mkdir -p s/p/empty t" + folders + " && for f in" + files +
-                                    R"sh(; do printf %s "$f" >"$f" || exit 1; done)sh";
-        return snapshot(command + (more.empty() ? "" : " && (cd s && " + more + ")") + " && ");
-    }
-
-    // What the Unix side sees, links as links, also when a drive's folder went: each item's path, and what it is, a
-    // file by the digest of its bytes.
-    std::map<std::string, std::string> snapshot(const std::string& first = {}) const {
-        std::istringstream lines(runUnix(
-            scratch_,
-            first + R"(find s t ! -type f -printf '%p %y\n' 2>/dev/null; )"
-                    R"(find above.txt s t -type f -exec md5sum {} + 2>/dev/null | sed 's/^\(.*\)  \(.*\)$/\2 \1/')"));
-        std::map<std::string, std::string> items;
-        for (std::string line; std::getline(lines, line);) {
-            const size_t space = line.rfind(' ');
-            items[line.substr(0, space)] = line.substr(space + 1);
-        }
-        return items;
-    }
-
-private:
-    ScratchFolder scratch_;
-};
-
-// How the tree changed, leaving out the item that may go and what it holds; of a folder that went, its contents go
-// unsaid.
-std::string changes(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
-                    const std::string& mayGo) {
-    const auto unsaid = [&](const std::string& path, const std::string& shown) {
-        return (!mayGo.empty() && (path == "s/" + mayGo || path.starts_with("s/" + mayGo + '/'))) ||
-               (!shown.empty() && path.starts_with(shown + '/'));
-    };
-    std::string lost, changed, made, shown;
-    for (const auto& [path, what] : before) {
-        const auto kept = after.find(path);
-        if (unsaid(path, shown))
-            continue;
-        if (kept == after.end())
-            lost += ' ' + (shown = path);
-        else if (kept->second != what)
-            changed += ' ' + path;
-    }
-    shown.clear();
-    for (const auto& [path, what] : after) {
-        if (!before.contains(path) && !unsaid(path, shown))
-            made += ' ' + (shown = path);
-    }
-    return (lost.empty() ? "" : " lost" + lost + ';') + (changed.empty() ? "" : " changed" + changed + ';') +
-           (made.empty() ? "" : " made" + made + ';');
-}
-
-struct Operation {
-    std::string name;
-    std::function<bool(const IURI*)> run;
-};
-
 P<IURI> shellIDOf(const wchar_t* folder) {
     return itemIDListToShellIDURI(*pathToItemIDList(String::fromWide(folder)), true);
-}
-
-enum Forms : unsigned { kForGood = 1, kToTheBin = 2, kBothForms = 3 };
-
-// The three places that delete, in the forms asked for, with the URI under test.
-std::vector<Operation> deletions(unsigned forms = kBothForms) {
-    const bool forGood = forms & kForGood, undoable = forms & kToTheBin;
-    const P<IFileSystem> manager = getFileSystemManager(), disk = createObject<CFileSystem>();
-    const P<ISystem> system = getSystem();
-    std::vector<Operation> all;
-    for (const auto& place : {std::pair{std::string("manager "), manager}, {"CFileSystem ", disk}}) {
-        const P<IFileSystem> files = place.second;
-        for (const bool toBin : {false, true}) {
-            if (toBin ? !undoable : !forGood)
-                continue;
-            const std::string form = toBin ? " undoable" : "";
-            all.push_back(
-                {place.first + "deleteFile" + form, [=](const IURI* uri) { return files->deleteFile(uri, toBin); }});
-            all.push_back({place.first + "deleteFolder" + form,
-                           [=](const IURI* uri) { return files->deleteFolder(uri, toBin); }});
-            all.push_back({place.first + "deleteFolderRecursive" + form,
-                           [=](const IURI* uri) { return files->deleteFolderRecursive(uri, toBin); }});
-        }
-    }
-    if (forGood) {
-        all.push_back({"ISystem deleteFile", [=](const IURI* uri) { return system->deleteFile(uri); }});
-        all.push_back({"ISystem deleteFolder", [=](const IURI* uri) { return system->deleteFolder(uri); }});
-        all.push_back(
-            {"ISystem deleteFolderRecursive", [=](const IURI* uri) { return system->deleteFolderRecursive(uri); }});
-    }
-    if (undoable) {
-        all.push_back({"ISystem deleteFileUndoable", [=](const IURI* uri) { return system->deleteFileUndoable(uri); }});
-        all.push_back(
-            {"ISystem deleteFolderUndoable", [=](const IURI* uri) { return system->deleteFolderUndoable(uri); }});
-    }
-    return all;
-}
-
-std::vector<Operation> treeDeletions(unsigned forms) {
-    std::vector<Operation> trees;
-    for (Operation& operation : deletions(forms)) {
-        if (operation.name.find("Recursive") != std::string::npos ||
-            operation.name.find("FolderUndoable") != std::string::npos)
-            trees.push_back(std::move(operation));
-    }
-    return trees;
 }
 
 // Every move and copy, with the URI under test as the source and as the target; the other side is an item of the
@@ -258,32 +69,8 @@ std::vector<Operation> movesAndCopies() {
     };
 }
 
-// The folder moves of the manager and of the system object, from `source` to the URI under test.
-Operation managerMoveFolder(const std::function<P<IURI>()>& source, bool overwrite) {
-    return {std::string("manager moveFolder") + (overwrite ? " overwriting" : ""),
-            [=](const IURI* u) { return getFileSystemManager()->moveFolder(source().get(), u, overwrite); }};
-}
-
-Operation systemMoveFolder(const std::function<P<IURI>()>& source, bool overwrite) {
-    return {std::string("ISystem moveFolder") + (overwrite ? " overwriting" : ""), [=](const IURI* u) {
-                getSystem()->moveFolder(source().get(), u, overwrite);
-                return true;
-            }};
-}
-
-struct Row {
-    std::string label;
-    std::vector<const char*> uris;
-    std::vector<Operation> operations;
-    unsigned answers;       // what each call may answer
-    std::string mayGo = {}; // the item below S: that the URI names, which may go
-    std::string more = {};  // a line of sh that completes the tree, run in S:
-};
-
 TEST(ItemGate, DestructiveOperationsReachOnlyWhatTheURINames) {
     const Drives drives;
-    // Not on T:, so that T:. is T:'s root.
-    const wchar_t* const currentFolder = LR"(S:\p\cwd)";
     const auto d = [] { return uriOf("file:///S:/p/d/"); };
     const auto dAsShellItem = [] { return shellIDOf(LR"(S:\p\d)"); };
     const std::vector<const char*> current = {"file:///S:.", "file:///S:./", "file:///S:..",
@@ -359,23 +146,7 @@ TEST(ItemGate, DestructiveOperationsReachOnlyWhatTheURINames) {
          "p/link",
          "ln -s d p/link"},
     };
-    for (const Row& row : rows) {
-        for (const char* text : row.uris) {
-            for (const Operation& operation : row.operations) {
-                const std::map<std::string, std::string> before = drives.reset(row.more);
-                const P<IURI> uri = uriOf(text);
-                const auto [outcome, error] = [&] {
-                    const CurrentFolder here(currentFolder);
-                    return call([&] { return operation.run(uri.get()); });
-                }();
-                const std::string changed = changes(before, drives.snapshot(), row.mayGo);
-                EXPECT_TRUE((outcome & row.answers) && changed.empty())
-                    << "row " << row.label << ": " << operation.name << " of " << text << " answered "
-                    << describe(outcome) << (error.empty() ? "" : " (" + error + ")") << ", expected "
-                    << describe(row.answers) << ';' << changed;
-            }
-        }
-    }
+    expectRows(drives, rows);
 }
 
 } // namespace
