@@ -18,6 +18,7 @@
 #include "win32/system/ItemGate.h"
 #include "win32/system/PathRules.h"
 #include "win32/system/WindowsVersion.h"
+#include "win32/system/WineLinks.h"
 
 // The operations that change the disk: copy, delete and make folders.
 namespace tavo::win32 {
@@ -46,12 +47,20 @@ bool namesNoFile(const IURI* uri) {
                       item, message);
 }
 
+// The shell follows links and odd names, and deletes for good where the recycle bin cannot take a tree.
 [[noreturn]] void throwNotForTheBin(const String& folder, const String& entry) {
     throw CFileError(fillPlaceholders(
         localize("tavo.CFileSystem.shellDeleteUndoable.NotForTheBin",
                  "Error deleting the folder '%FOLDER%': '%FILE%' is a link or has a name that Windows cannot hold, "
                  "which the recycle bin would not take alone."),
         {{L"%FOLDER%", folder}, {L"%FILE%", entry}}));
+}
+
+[[noreturn]] void throwHoldsLinks(const String& folder) {
+    throw CFileError(localize("tavo.CFileSystem.shellDeleteUndoable.HoldsLinks",
+                              "Error deleting the folder '%FOLDER%': it holds a link, which the recycle bin would not "
+                              "take alone.")
+                         .replace("%FOLDER%", folder));
 }
 
 [[noreturn]] void throwCreateFailed(const String& folder, DWORD code) {
@@ -209,7 +218,10 @@ bool CFileSystem::shellDeleteUndoable(const std::wstring& named, const IURI* uri
         }
         // The shell walks a tree itself, follows its links and its odd names, and deletes for good where the recycle
         // bin cannot take the tree: it is given only a tree that holds neither.
-        if (found->kind() == ItemKind::kFolder)
+        if (found->kind() == ItemKind::kFolder) {
+            // Wine does not list a Unix link that leads nowhere.
+            if (holdsUnixLinks(found->path(), fileIndexOf(found->information())))
+                throwHoldsLinks(item);
             walkTree(
                 std::move(*found),
                 [&](DiskItem& each) {
@@ -219,6 +231,7 @@ bool CFileSystem::shellDeleteUndoable(const std::wstring& named, const IURI* uri
                 [&](const DiskItem& folder, const DiskEntry& entry) {
                     throwNotForTheBin(item, String::fromWide(folder.path() + L'\\' + entry.name));
                 });
+        }
     }
 
     SHFILEOPSTRUCTW operation{};

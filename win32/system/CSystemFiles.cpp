@@ -179,8 +179,11 @@ bool CSystem::renameOnDisk(const std::wstring& source, const std::wstring& targe
     if (to->kind() == ItemKind::kLink) {
         // The link is replaced, never what it leads to. A file takes its place in one rename; a folder cannot, and
         // the link, which holds nothing of its own, goes first.
-        if (!isFolder)
+        if (!isFolder) {
+            // Windows replaces no file that is open, and under Wine the link's handle is its target's.
+            to.reset();
             return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
+        }
         to->remove();
         return MoveFileW(source.c_str(), target.c_str());
     }

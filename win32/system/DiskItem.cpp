@@ -85,10 +85,6 @@ std::wstring joined(std::wstring_view folder, std::wstring_view name) {
                                      : std::wstring(folder) + L'\\' + std::wstring(name);
 }
 
-uint64_t fileIndexOf(const BY_HANDLE_FILE_INFORMATION& information) {
-    return uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow;
-}
-
 DWORD reparseTagOf(HANDLE handle, DWORD attributes) {
     FILE_ATTRIBUTE_TAG_INFO tag{};
     if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT) || !functions().informationEx ||
@@ -111,6 +107,10 @@ DWORD reparseTagOf(HANDLE handle, DWORD attributes) {
 }
 
 } // namespace
+
+uint64_t fileIndexOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    return uint64_t{information.nFileIndexHigh} << 32 | information.nFileIndexLow;
+}
 
 ItemKind classifyItem(DWORD attributes, DWORD reparseTag, bool isOwnName) {
     if (!isOwnName || ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && isNameSurrogate(reparseTag)))
@@ -148,7 +148,6 @@ std::optional<DiskItem> DiskItem::open(std::wstring_view path) {
     if (!GetFileInformationByHandle(folder.handle_.get(), &folder.information_))
         throwFailed(folder.path_, true, GetLastError());
     folder.kind_ = ItemKind::kFolder;
-    folder.finalPath_ = finalPathOf(folder.handle_.get()).value_or(L"");
     std::optional<DiskItem> opened = folder.openEntry(entry);
     if (opened)
         opened->path_ = item.substr(0, separator + 1) + entry.name;
@@ -160,7 +159,7 @@ std::optional<DiskItem> DiskItem::openEntry(const DiskEntry& entry) const {
     DiskItem item;
     item.path_ = joined(path_, entry.name);
     item.name_ = entry.name;
-    item.folderPath_ = finalPath_.empty() ? path_ : finalPath_;
+    item.folderPath_ = path_;
     item.folderIndex_ = fileIndexOf(information_);
 
     const Functions& call = functions();
@@ -195,40 +194,48 @@ std::optional<DiskItem> DiskItem::openEntry(const DiskEntry& entry) const {
 
     // Where Windows tells no final path, the attributes alone decide, as they always can on Windows. Under Wine the
     // final path is what a link leads to, which is not the name listed; a path that cannot be told there is no proof
-    // that the item is its own.
-    const std::optional<std::wstring> finalPath = finalPathOf(item.handle_.get());
-    if (finalPath)
-        item.finalPath_ = *finalPath;
-    const bool isOwnName = finalPath
-                               ? !finalPath_.empty() && equalIgnoringCase(*finalPath, joined(finalPath_, entry.name))
-                               : finalPath_.empty() || !canRemoveUnixLinks();
+    // that the item is its own. Wine names a folder after one of the drives that reach it, by what it knew of its
+    // drives in the last second: the folder's path is asked again with the item's, and once more where they differ.
+    bool isOwnName = false;
+    for (int tries = 0; tries < 2 && !isOwnName; ++tries) {
+        const std::optional<std::wstring> folderPath = finalPathOf(handle_.get());
+        const std::optional<std::wstring> itemPath = finalPathOf(item.handle_.get());
+        if (!folderPath || !itemPath) {
+            isOwnName = !canRemoveUnixLinks();
+            break;
+        }
+        isOwnName = equalIgnoringCase(*itemPath, joined(*folderPath, entry.name));
+    }
     const DWORD attributes = item.information_.dwFileAttributes | (entry.attributes & FILE_ATTRIBUTE_REPARSE_POINT);
     const DWORD tag = reparseTagOf(item.handle_.get(), item.information_.dwFileAttributes);
     item.kind_ = classifyItem(attributes, tag ? tag : entry.reparseTag, isOwnName);
     item.throughLink_ =
         item.kind_ == ItemKind::kLink && !(item.information_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
-    // A folder that was swapped for a file since it was listed, or the other way round, is not the entry listed.
-    if (item.kind_ != ItemKind::kLink && listedAsFolder != (item.kind_ == ItemKind::kFolder))
+    // An item that took the entry's place since the listing (a folder swapped for a file, or for a link that Wine
+    // followed when it opened the entry and had left behind when it named what it opened) is not the entry listed.
+    const bool otherItem = entry.fileId != 0 && entry.fileId != fileIndexOf(item.information_);
+    if (item.kind_ != ItemKind::kLink && (otherItem || listedAsFolder != (item.kind_ == ItemKind::kFolder)))
         throwFailed(item.path_, listedAsFolder, ERROR_FILE_INVALID);
     return item;
 }
 
 std::vector<DiskEntry> DiskItem::list() const {
     std::vector<DiskEntry> entries;
-    const auto keep = [&](std::wstring name, DWORD attributes, DWORD tag) {
+    const auto keep = [&](std::wstring name, DWORD attributes, DWORD tag, uint64_t fileId) {
         if (name != L"." && name != L"..")
-            entries.push_back({std::move(name), attributes, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag : 0});
+            entries.push_back(
+                {std::move(name), attributes, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? tag : 0, fileId});
     };
     if (const auto informationEx = functions().informationEx; informationEx && functions().byHandle()) {
-        // FILE_FULL_DIR_INFO's EaSize holds the reparse tag of a reparse point.
+        // EaSize holds the reparse tag of a reparse point.
         std::vector<LONGLONG> buffer(kListingBytes / sizeof(LONGLONG));
-        for (auto kind = FileFullDirectoryRestartInfo;
+        for (auto kind = FileIdBothDirectoryRestartInfo;
              informationEx(handle_.get(), kind, buffer.data(), static_cast<DWORD>(buffer.size() * sizeof(LONGLONG)));
-             kind = FileFullDirectoryInfo) {
+             kind = FileIdBothDirectoryInfo) {
             for (auto* at = reinterpret_cast<const unsigned char*>(buffer.data());;) {
-                const auto& entry = *reinterpret_cast<const FILE_FULL_DIR_INFO*>(at);
+                const auto& entry = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(at);
                 keep(std::wstring(entry.FileName, entry.FileNameLength / sizeof(wchar_t)), entry.FileAttributes,
-                     entry.EaSize);
+                     entry.EaSize, static_cast<uint64_t>(entry.FileId.QuadPart));
                 if (entry.NextEntryOffset == 0)
                     break;
                 at += entry.NextEntryOffset;
@@ -243,7 +250,7 @@ std::vector<DiskEntry> DiskItem::list() const {
     if (!search)
         throwFailed(path_, true, GetLastError());
     do
-        keep(found.cFileName, found.dwFileAttributes, found.dwReserved0);
+        keep(found.cFileName, found.dwFileAttributes, found.dwReserved0, 0);
     while (FindNextFileW(search.get(), &found));
     if (const DWORD code = GetLastError(); code != ERROR_NO_MORE_FILES)
         throwFailed(path_, true, code);
@@ -252,7 +259,7 @@ std::vector<DiskEntry> DiskItem::list() const {
 
 void DiskItem::remove() {
     if (!throughLink_) {
-        removeByHandle();
+        removeByHandle(true);
         return;
     }
     // Wine holds what the link leads to: the handle must not delete it.
@@ -267,7 +274,7 @@ void DiskItem::remove() {
     }
 }
 
-void DiskItem::removeByHandle() {
+void DiskItem::removeByHandle(bool mayClearDeadLinks) {
     const Functions& call = functions();
     const DWORD attributes = information_.dwFileAttributes;
     if (!call.byHandle()) {
@@ -293,6 +300,18 @@ void DiskItem::removeByHandle() {
     FILE_DISPOSITION_INFORMATION disposition{TRUE};
     const NTSTATUS result =
         call.setInformation(handle_.get(), &status, &disposition, sizeof(disposition), FileDispositionInformation);
+    // Under Wine a folder that looks empty may hold Unix links that lead nowhere, which it does not list. Wine reads a
+    // folder's handle only once to find it empty, so the folder is taken anew.
+    if (kind_ == ItemKind::kFolder && mayClearDeadLinks && call.toWin32Code(result) == ERROR_DIR_NOT_EMPTY &&
+        removeDeadUnixLinks(path_, fileIndexOf(information_))) {
+        handle_.reset();
+        std::optional<DiskItem> again = open(path_);
+        if (again && again->kind_ == ItemKind::kFolder &&
+            fileIndexOf(again->information_) == fileIndexOf(information_)) {
+            again->removeByHandle(false);
+            return;
+        }
+    }
     if (NT_SUCCESS(result)) {
         handle_.reset();
         return;

@@ -34,12 +34,16 @@ struct DiskEntry {
     DWORD attributes = 0;
     // Set only for an entry with FILE_ATTRIBUTE_REPARSE_POINT.
     DWORD reparseTag = 0;
+    // The file index of what the entry led to when it was listed, where the listing tells it; 0 where not.
+    uint64_t fileId = 0;
 };
 
 // A reparse point that stands for another item (symbolic links, junctions, mount points) is a link; a tag that
 // Windows does not give (Wine gives none) counts as a link too. Others, such as files that a cloud service keeps, are
 // what their attributes say. `isOwnName` is whether the handle's final path is the folder's with the entry's name.
 ItemKind classifyItem(DWORD attributes, DWORD reparseTag, bool isOwnName);
+
+uint64_t fileIndexOf(const BY_HANDLE_FILE_INFORMATION& information);
 
 class DiskItem {
 public:
@@ -70,15 +74,14 @@ public:
 
 private:
     DiskItem() = default;
-    void removeByHandle();
+    void removeByHandle(bool mayClearDeadLinks);
 
     KernelHandle handle_;
     ItemKind kind_ = ItemKind::kFile;
     BY_HANDLE_FILE_INFORMATION information_{};
     std::wstring path_;
-    // The final path of the item, and of the folder above with its file index, for the entries it opens and for a
-    // link that Windows' calls cannot remove alone.
-    std::wstring finalPath_;
+    // The folder above, by the path through which it was reached and its file index, for a link that Windows' calls
+    // cannot remove alone.
     std::wstring folderPath_;
     uint64_t folderIndex_ = 0;
     std::wstring name_;

@@ -21,6 +21,14 @@ enum class UnixLinkRemoval {
 // that was swapped for a link in the meantime leads nowhere else.
 UnixLinkRemoval removeUnixLink(const std::wstring& folderPath, uint64_t folderIndex, std::wstring_view name);
 
+// Removes the links in the folder that lead nowhere or round in a circle, which Wine does not list, so that a folder
+// that looks empty can go; with the same check of the folder. True when the folder was the one held.
+bool removeDeadUnixLinks(const std::wstring& folderPath, uint64_t folderIndex);
+
+// Whether the tree below the folder holds a Unix link anywhere, one that Wine does not list included; with the same
+// check of the folder. False where not under Wine; true where the folder is not the one held.
+bool holdsUnixLinks(const std::wstring& folderPath, uint64_t folderIndex);
+
 // Whether this process runs under Wine, where removeUnixLink() can work.
 bool canRemoveUnixLinks();
 

@@ -48,9 +48,9 @@ Drives::Drives() {
                       R"(ln -sfn "$PWD/t" "$ZEL2_TEST_PREFIX/dosdevices/t:")");
 }
 
-// The Unix side removes the links too, at which the scratch folder's own removal would not end under Wine.
-// Wine knows its drives by the file index of their folders, and looks again at most once a second: a folder made
-// sooner could take over the index, and be taken for S:'s root.
+// The Unix side removes the links too, at which the scratch folder's own removal would not end under Wine. Wine knows
+// its drives by the file index of their folders, and looks again at most once a second: a folder made sooner could take
+// over the index, and be taken for S:'s root.
 Drives::~Drives() {
     tryUnix(scratch_,
             R"(rm -f "$ZEL2_TEST_PREFIX/dosdevices/s:" "$ZEL2_TEST_PREFIX/dosdevices/t:"; sleep 2; rm -rf s t)");
@@ -80,9 +80,11 @@ Snapshot Drives::reset(const std::string& more) const {
         folders += ' ' + file.substr(0, file.rfind('/') + 1);
         files += ' ' + file;
     }
-    // Without a process for each file, which would make the test slow.
-    const std::string command = "rm -rf s t above.txt && mkdir -p s/p/empty t" + folders + " && for f in" + files +
-                                R"sh(; do printf %s "$f" >"$f" || exit 1; done)sh";
+    // Without a process for each file, which would make the test slow. The drives' own folders stay: Wine would take a
+    // new folder that got the old one's file index for the drive's root for up to a second.
+    const std::string command =
+        "mkdir -p s t && find s t -mindepth 1 -delete && rm -f above.txt && mkdir -p s/p/empty" + folders +
+        " && for f in" + files + R"sh(; do printf %s "$f" >"$f" || exit 1; done)sh";
     return snapshot(command + (more.empty() ? "" : " && (cd s && " + more + ")") + " && ");
 }
 
