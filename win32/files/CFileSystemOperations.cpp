@@ -17,8 +17,8 @@
 #include "win32/system/DiskItem.h"
 #include "win32/system/ItemGate.h"
 #include "win32/system/PathRules.h"
+#include "win32/system/UnixSide.h"
 #include "win32/system/WindowsVersion.h"
-#include "win32/system/WineLinks.h"
 
 // The operations that change the disk: copy, delete and make folders.
 namespace tavo::win32 {
@@ -198,8 +198,7 @@ bool CFileSystem::deleteFolderTree(const String& path) {
     if (item->kind() == ItemKind::kLink)
         item->remove();
     else
-        walkTree(
-            std::move(*item), [](DiskItem& each) { each.remove(); }, nullptr);
+        removeTree(std::move(*item));
     return true;
 }
 
@@ -224,7 +223,7 @@ bool CFileSystem::shellDeleteUndoable(const std::wstring& named, const IURI* uri
                 throwHoldsLinks(item);
             walkTree(
                 std::move(*found),
-                [&](DiskItem& each) {
+                [&](DiskItem& each, size_t) {
                     if (each.kind() == ItemKind::kLink)
                         throwNotForTheBin(item, String::fromWide(each.path()));
                 },

@@ -50,12 +50,14 @@ bool isFileURI(const IURI* uri) {
 }
 
 // Renames the item to a free name beside it, on the same volume.
-std::optional<std::wstring> putAside(const std::wstring& path) {
+// Renames the item to a free name beside it, on the same volume, through its own handle: an item swapped in for it
+// meanwhile, a link among them, is not the one put aside.
+std::optional<std::wstring> putAside(DiskItem& item, const std::wstring& path) {
     for (int number = 1; number <= kMaxAsideNames; ++number) {
         std::wstring aside = path + L".~old" + std::to_wstring(number);
-        if (MoveFileW(path.c_str(), aside.c_str()))
+        if (const DWORD code = item.renameTo(aside); code == ERROR_SUCCESS)
             return aside;
-        if (const DWORD code = GetLastError(); code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS)
+        else if (code != ERROR_ALREADY_EXISTS && code != ERROR_FILE_EXISTS)
             return std::nullopt;
     }
     return std::nullopt;
@@ -187,9 +189,9 @@ bool CSystem::renameOnDisk(const std::wstring& source, const std::wstring& targe
         to->remove();
         return MoveFileW(source.c_str(), target.c_str());
     }
-    to.reset();
     // The old item goes only once the new one has taken its place, so that a failed move loses neither.
-    const std::optional<std::wstring> aside = putAside(target);
+    const std::optional<std::wstring> aside = putAside(*to, target);
+    to.reset();
     if (!aside)
         return false;
     if (!MoveFileW(source.c_str(), target.c_str())) {

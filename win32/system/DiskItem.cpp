@@ -12,7 +12,7 @@
 #include "win32/system/ExportedFunction.h"
 #include "win32/system/FindHandle.h"
 #include "win32/system/PathRules.h"
-#include "win32/system/WineLinks.h"
+#include "win32/system/UnixSide.h"
 
 namespace tavo::win32 {
 namespace {
@@ -201,7 +201,7 @@ std::optional<DiskItem> DiskItem::openEntry(const DiskEntry& entry) const {
         const std::optional<std::wstring> folderPath = finalPathOf(handle_.get());
         const std::optional<std::wstring> itemPath = finalPathOf(item.handle_.get());
         if (!folderPath || !itemPath) {
-            isOwnName = !canRemoveUnixLinks();
+            isOwnName = !hasUnixSide();
             break;
         }
         isOwnName = equalIgnoringCase(*itemPath, joined(*folderPath, entry.name));
@@ -324,13 +324,47 @@ void DiskItem::removeByHandle(bool mayClearDeadLinks) {
     throwFailed(path_, kind_ == ItemKind::kFolder, call.toWin32Code(result));
 }
 
-void walkTree(DiskItem folder, const std::function<void(DiskItem&)>& visit,
+DWORD DiskItem::renameTo(std::wstring_view path) {
+    const Functions& call = functions();
+    if (kind_ == ItemKind::kLink)
+        return ERROR_NOT_SUPPORTED;
+    if (!call.byHandle()) {
+        handle_.reset();
+        return MoveFileW(path_.c_str(), std::wstring(path).c_str()) ? 0 : GetLastError();
+    }
+    // The system's own form of the path: \??\C:\x, \??\UNC\server\share\x.
+    const std::wstring full(path);
+    std::wstring name;
+    if (full.starts_with(kLongPrefix))
+        name = LR"(\??\)" + full.substr(kLongPrefix.size());
+    else if (full.size() > 2 && isSeparator(full[0]) && isSeparator(full[1]))
+        name = LR"(\??\UNC\)" + full.substr(2);
+    else
+        name = LR"(\??\)" + full;
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFORMATION) + name.size() * sizeof(wchar_t));
+    auto& rename = *reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
+    rename.ReplaceIfExists = FALSE;
+    rename.RootDirectory = nullptr;
+    rename.FileNameLength = static_cast<ULONG>(name.size() * sizeof(wchar_t));
+    std::copy(name.begin(), name.end(), rename.FileName);
+    IO_STATUS_BLOCK status;
+    const NTSTATUS result =
+        call.setInformation(handle_.get(), &status, &rename, static_cast<ULONG>(buffer.size()), FileRenameInformation);
+    return NT_SUCCESS(result) ? 0 : call.toWin32Code(result);
+}
+
+namespace {
+
+struct Level {
+    DiskItem folder;
+    std::vector<DiskEntry> entries;
+    size_t next = 0;
+};
+
+} // namespace
+
+void walkTree(DiskItem folder, const std::function<void(DiskItem& item, size_t depth)>& visit,
               const std::function<void(const DiskItem& folder, const DiskEntry& entry)>& oddName) {
-    struct Level {
-        DiskItem folder;
-        std::vector<DiskEntry> entries;
-        size_t next = 0;
-    };
     std::vector<Level> levels;
     std::vector<DiskEntry> first = folder.list();
     levels.push_back({std::move(folder), std::move(first)});
@@ -339,7 +373,7 @@ void walkTree(DiskItem folder, const std::function<void(DiskItem&)>& visit,
         if (levels.back().next == levels.back().entries.size()) {
             DiskItem done = std::move(levels.back().folder);
             levels.pop_back();
-            visit(done);
+            visit(done, levels.size());
             continue;
         }
         Level& level = levels.back();
@@ -356,9 +390,49 @@ void walkTree(DiskItem folder, const std::function<void(DiskItem&)>& visit,
             std::vector<DiskEntry> entries = item->list();
             levels.push_back({std::move(*item), std::move(entries)});
         } else {
-            visit(*item);
+            visit(*item, levels.size());
         }
     }
+}
+
+UnixRemoval DiskItem::asUnixRemoval() const {
+    const UnixRemoval::Kind kind = kind_ == ItemKind::kLink     ? UnixRemoval::kLink
+                                   : kind_ == ItemKind::kFolder ? UnixRemoval::kFolder
+                                                                : UnixRemoval::kFile;
+    return {name_, kind, fileIndexOf(information_)};
+}
+
+void removeTree(DiskItem folder) {
+    if (!hasUnixSide()) {
+        walkTree(
+            std::move(folder), [](DiskItem& each, size_t) { each.remove(); }, nullptr);
+        return;
+    }
+    // Under Wine each folder's entries go together, relative to the folder, once the walk has left it: Wine's own
+    // deletion by name could reach through a folder swapped for a link meanwhile. Each entry was checked through its
+    // handle (its name, that it is no link, that it is what the listing showed), and is removed only while it is the
+    // item that was checked.
+    std::vector<std::vector<UnixRemoval>> removals;
+    walkTree(
+        std::move(folder),
+        [&](DiskItem& item, size_t depth) {
+            removals.resize(std::max(removals.size(), depth + 2));
+            if (item.kind() == ItemKind::kFolder && !removals[depth + 1].empty()) {
+                if (const DWORD code =
+                        removeUnixEntries(item.path(), fileIndexOf(item.information()), removals[depth + 1]))
+                    throwFailed(item.path(), true, code);
+                removals[depth + 1].clear();
+            }
+            if (depth > 0) {
+                removals[depth].push_back(item.asUnixRemoval());
+                return;
+            }
+            // The tree's own folder, relative to the folder above it. Also one that looked empty to Windows.
+            const UnixRemoval self[] = {item.asUnixRemoval()};
+            if (const DWORD code = removeUnixEntries(item.folderPath_, item.folderIndex_, self))
+                throwFailed(item.path(), true, code);
+        },
+        nullptr);
 }
 
 } // namespace tavo::win32

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/thread/KernelHandle.h"
+#include "win32/system/UnixSide.h"
 
 // Items on the disk taken by a handle of their own, so that a deletion, a move or a replacement acts on the item that
 // was named and never on what a link leads to.
@@ -71,9 +72,14 @@ public:
 
     // Deletes a file, an empty folder or a link alone, and closes the item. Throws CError when Windows refuses.
     void remove();
+    // Gives the item, which must be no link, the fully qualified path, through its handle, so that an item that took
+    // its name meanwhile stays as it is; never over an item that is there. Answers the Windows error, or 0.
+    DWORD renameTo(std::wstring_view path);
 
 private:
+    friend void removeTree(DiskItem folder);
     DiskItem() = default;
+    UnixRemoval asUnixRemoval() const;
     void removeByHandle(bool mayClearDeadLinks);
 
     KernelHandle handle_;
@@ -92,8 +98,12 @@ private:
 // Walks a folder tree depth first without following links, each entry by a handle opened from its folder's:
 // `visit` sees every item below the folder, a folder after its entries, and the folder itself last. `oddName` sees an
 // entry whose name is not one segment that Windows can hold (Wine lists Unix names such as "..\x" or "x."), which
-// would lead to another item, and must throw: the walk goes no further.
-void walkTree(DiskItem folder, const std::function<void(DiskItem&)>& visit,
+// would lead to another item, and may throw; the walk goes no further. `depth` is 0 for the folder itself.
+void walkTree(DiskItem folder, const std::function<void(DiskItem& item, size_t depth)>& visit,
               const std::function<void(const DiskItem& folder, const DiskEntry& entry)>& oddName);
+
+// Deletes the folder and all below it, links alone. Throws CError at the first item that cannot be deleted, and at an
+// entry whose name Windows cannot hold.
+void removeTree(DiskItem folder);
 
 } // namespace tavo::win32

@@ -124,6 +124,8 @@ TEST(Links, EveryDeletionTakesTheLinkItselfAndSparesWhatItLeadsTo) {
          {},
          "ln -s nowhere p/dangling",
          "rm p/dangling"},
+        // A file of two names is a file: this name goes, the other keeps the bytes.
+        {"a hard link to a file", {"file:///S:/p/hl"}, fileDeletions, kTrue, {}, "ln p/beside.txt p/hl", "rm p/hl"},
         // Each deletion keeps to its own kind.
         {"a folder", {"file:///S:/p/d/", "file:///S:/p/empty/"}, fileDeletions, kFalse},
     };
@@ -144,6 +146,13 @@ TEST(Links, ATreeHoldingLinksGoesWholeForGoodAndNotAtAllToTheBin) {
             rows.push_back(
                 {entry.label, {"file:///S:/p/tree/"}, deletions(kToTheBin, "Folder"), kOtherError, {}, entry.more});
     }
+    rows.push_back({"a tree holding a hard link to a file beside it",
+                    {"file:///S:/p/tree/"},
+                    treeDeletions(kBothForms),
+                    kTrue,
+                    {},
+                    "ln p/beside.txt p/tree/hl",
+                    "rm -r p/tree"});
     rows.push_back({"a tree of plain entries",
                     {"file:///S:/p/tree/"},
                     deletions(kToTheBin, "Folder"),
@@ -180,6 +189,13 @@ TEST(Links, AMoveOntoALinkReplacesTheLink) {
          {},
          "ln -s ../beside.txt p/tree/bl && ln -s ../sibling p/tree/dl",
          "rm -r p/tree && mv p/d p/tree"},
+        {"a hard link to a file",
+         {"file:///S:/p/hl"},
+         {systemMoveFile(file, true)},
+         kTrue,
+         {},
+         "ln p/beside.txt p/hl",
+         "rm p/hl && mv p/f.txt p/hl"},
         // A rename would put the file in the link's place and cut the file that it leads to off from its name.
         {"a link to a file",
          {"file:///S:/p/lk"},
