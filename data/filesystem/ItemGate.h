@@ -8,13 +8,11 @@
 // disk's gate (win32/system/ItemGate.h), which defines the three functions that need Windows.
 namespace tavo {
 
-// A name that a folder's listing gives is one entry of it only when it is not empty, not made of dots and blanks
-// alone (Windows reads "..." and ". " as other names), and holds no separator and no U+0000. A tree walk stops at any
-// other name, which would lead out of the tree.
+// A name that Windows holds as one segment, and that a folder's listing may join to the folder: not empty, ending in
+// neither a dot nor a blank (Windows reads "x." as x, and "..." or ". " as other names), and holding no separator,
+// U+0000, stream's ":" or pattern (:*?<>"|). Wine lists Unix names that are none of these; the cursors pass over them,
+// and a tree walk or a folder move stops at them, since joined to the folder they would lead elsewhere.
 bool isOneSegment(std::wstring_view name);
-// One segment that Windows can hold as it is: besides, no stream's ":", no pattern, no control character, and no final
-// "." or blank, which Windows strips, so that the name would lead to another item.
-bool isWindowsSegment(std::wstring_view name);
 
 // True for a URI of the disk (a "file" URI, one without a scheme, or a "shellid" URI of an item with a path) that
 // names no item of its own: a relative path, the current folder, a device. Other URIs are their file system's to

@@ -1,9 +1,8 @@
 #include "win32/files/CFileSystemFolderCursor.h"
 
-#include <cwchar>
-
 #include "core/error/Errors.h"
 #include "core/error/IStringLocalizer.h"
+#include "data/filesystem/ItemGate.h"
 #include "data/uri/IPathes.h"
 #include "win32/files/CFileSystemFileObject.h"
 #include "win32/files/FileFindData.h"
@@ -22,9 +21,10 @@ CURI asFolder(const IURI* uri) {
                 uri->getQuery(), uri->getFragment());
 }
 
-bool isDotEntry(const WIN32_FIND_DATAW& findData) {
-    return kindOf(findData) == FileKind::Folder &&
-           (std::wcscmp(findData.cFileName, L".") == 0 || std::wcscmp(findData.cFileName, L"..") == 0);
+// The dots, and what Wine lists of Unix names that Windows cannot hold: joined to the folder, "..\x" or "x." would
+// lead to another item than the entry.
+bool isUnlisted(const WIN32_FIND_DATAW& findData) {
+    return !isOneSegment(nameOf(findData).toWide());
 }
 
 } // namespace
@@ -41,7 +41,7 @@ CFileSystemFolderCursor::CFileSystemFolderCursor(const IURI* folder, const Strin
     }
     if (!findHandle_)
         findData_ = {};
-    skipDotEntries();
+    skipUnlisted();
 }
 
 void CFileSystemFolderCursor::readNext() {
@@ -52,8 +52,8 @@ void CFileSystemFolderCursor::readNext() {
         findHandle_.reset();
 }
 
-void CFileSystemFolderCursor::skipDotEntries() {
-    while (findHandle_ && isDotEntry(findData_))
+void CFileSystemFolderCursor::skipUnlisted() {
+    while (findHandle_ && isUnlisted(findData_))
         readNext();
 }
 
@@ -64,7 +64,7 @@ bool CFileSystemFolderCursor::moveNext() {
     }
     if (findHandle_) {
         readNext();
-        skipDotEntries();
+        skipUnlisted();
     }
     return static_cast<bool>(findHandle_);
 }

@@ -9,7 +9,8 @@
 
 namespace tavo::win32 {
 
-// Lists a folder named by a "file" URI with Windows' file search. Make it with makeFileSystemFolderCursor().
+// Lists a folder named by a "file" URI with Windows' file search, passing over "." and ".." and every entry whose name
+// is not one segment (isOneSegment()), whose URI would name another item. Make it with makeFileSystemFolderCursor().
 class CFileSystemFolderCursor : public CObject, public virtual IFileObjectCursor {
 public:
     // A null or empty pattern lists every entry; a pattern such as *.txt those that match, folders included. A folder
@@ -38,7 +39,7 @@ public:
     String getTypeName() const override;
 
 private:
-    void skipDotEntries();
+    void skipUnlisted();
     void readNext();
 
     CURI folderURI_;

@@ -1,8 +1,11 @@
 #include "win32/files/CShellFileObject.h"
 
+#include <algorithm>
+#include <cwctype>
 #include <utility>
 
 #include "core/error/Errors.h"
+#include "data/filesystem/ItemGate.h"
 #include "data/uri/IPathes.h"
 #include "win32/files/CFileSystemFileObject.h"
 #include "win32/system/PathRules.h"
@@ -14,6 +17,29 @@ namespace {
 // The attributes that an item is asked for; an item with none of them is no item to show.
 constexpr uint32_t kAskedAttributes =
     SFGAO_FILESYSTEM | SFGAO_FOLDER | SFGAO_FILESYSANCESTOR | SFGAO_BROWSABLE | SFGAO_HIDDEN | SFGAO_READONLY;
+
+constexpr const char* kNotAnEntry = "The shell item's name leads to another item than itself.";
+
+// Whether the path that the shell gives an item of the folder leads to that item. Below the folder's own path it
+// must add one segment: Wine lists Unix names that Windows cannot hold, such as "..\x" or "x.", and joined to the
+// folder they lead elsewhere. An item that the shell shows in the folder from another place, as the desktop shows the
+// documents, or one of a folder without a path, keeps its own path.
+bool leadsToItself(const CShellFolder& folder, const std::wstring& path) {
+    std::wstring folderPath;
+    try {
+        folderPath = itemIDListToPath(folder.getItemIDList(), true).toWide();
+    } catch (const CError&) {
+        return true;
+    }
+    const auto sameCharacter = [](wchar_t left, wchar_t right) { return std::towupper(left) == std::towupper(right); };
+    if (path.size() <= folderPath.size() ||
+        !std::equal(folderPath.begin(), folderPath.end(), path.begin(), sameCharacter))
+        return true;
+    std::wstring_view name = std::wstring_view(path).substr(folderPath.size());
+    if (endsWithSeparator(name))
+        name.remove_suffix(1);
+    return isOneSegment(name);
+}
 
 } // namespace
 
@@ -40,6 +66,8 @@ bool CShellFileObject::setItem(CShellFolder* folder, const CItemIDList& item) {
     String path = nullString;
     if (flags & SFGAO_FILESYSTEM) {
         path = folder->getDisplayNameOf(item, SHGDN_FORPARSING);
+        if (!leadsToItself(*folder, path.toWide()))
+            throw CError(kNotAnEntry);
         if (next.kind == FileKind::Folder && !endsWithSeparator(path))
             path += "\\";
     }

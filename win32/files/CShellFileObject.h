@@ -18,11 +18,12 @@ class CShellFileObject : public CObject, public virtual IFileObject {
 public:
     // With no item yet: of no kind, with an empty name, no URI, and -1 sizes and times.
     CShellFileObject() = default;
-    // The item is a list of one item inside the folder. Throws CError when the shell cannot describe it.
+    // The item is a list of one item inside the folder. Throws CError when the shell cannot describe it, and for an
+    // item of the file system whose name, joined to the folder's path, would lead to another item (isOneSegment()).
     CShellFileObject(CShellFolder* folder, const CItemIDList& item);
 
     // Makes the item the one described. False when the shell gives it none of the attributes that are asked for;
-    // throws CError when it cannot describe it, and then leaves the object as it was.
+    // throws CError when it cannot describe it or its name leads elsewhere, and then leaves the object as it was.
     bool setItem(CShellFolder* folder, const CItemIDList& item);
 
     FileKind getKind() const override;

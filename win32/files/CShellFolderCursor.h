@@ -6,7 +6,8 @@
 namespace tavo::win32 {
 
 // Walks the items of one shell folder, hidden ones included, and answers for the item it stands on as a
-// CShellFileObject does. Items that the shell cannot describe are passed over. It cannot be rewound. Make it with
+// CShellFileObject does. Items that the shell cannot describe are passed over, as are those whose names lead to
+// other items (Unix names such as "..\x" or "x."). It cannot be rewound. Make it with
 // makeShellFolderCursor().
 //
 // Before its first item it is of no kind and has no URI; its icon URI is null, its type name the null string, and

@@ -9,6 +9,7 @@
 #include "core/error/Win32Error.h"
 #include "core/object/CGlobalObjFactory.h"
 #include "core/thread/KernelHandle.h"
+#include "data/filesystem/ItemGate.h"
 #include "data/random/CMersenneTwisterRandomNumberGenerator.h"
 #include "data/uri/CURI.h"
 #include "win32/system/CSystem.h"
@@ -49,12 +50,36 @@ std::wstring toHex(uint32_t number) {
     return digits;
 }
 
-// Inside the folder, also when it is named without its final "/": the folder is what the caller asked to make.
+// The folder as a folder, also when it is named without its final "/": the folder is what the caller asked to make.
+P<IURI> asFolder(const IURI* folder) {
+    return folder->isDirectory() ? makeURICopy(folder) : makeURIFromString(folder->toString() + "/");
+}
+
 P<IURI> childOf(const IURI* folder, const String& name) {
-    const P<IURI> base = folder->isDirectory() ? makeURICopy(folder) : makeURIFromString(folder->toString() + "/");
     // A decoded path, so that no character of the name reads as a scheme, a query or an escape.
     const P<IURI> reference = makeURIFromComponents(nullString, nullString, "./" + name);
-    return createObject<CURI>(base.get(), reference.get());
+    return createObject<CURI>(asFolder(folder).get(), reference.get());
+}
+
+// A prefix or suffix made of dots alone, or one that holds a separator ("..\", "../"), would lead out of the folder
+// or name another item than the one made; so would a name that Windows cannot hold as one segment, such as one that
+// ends in a dot. Refused before anything is made, the folder included.
+void requireNameInside(const IURI* folder, const String& prefix, const String& suffix, const char* method,
+                       const IBase* system) {
+    const auto isDotsAlone = [](const String& part) {
+        const std::wstring text = part.toWide();
+        return !text.empty() && text.find_first_not_of(L'.') == text.npos;
+    };
+    // The digits end the prefix, so that only the suffix can end the name badly.
+    const String digits = String::fromWide(toHex(0));
+    if (isDotsAlone(prefix) || !isOneSegment((prefix + digits).toWide()))
+        throw CInvalidArgError("prefix", method, system);
+    const String sample = prefix + digits + suffix;
+    if (isDotsAlone(suffix) || !isOneSegment(sample.toWide()))
+        throw CInvalidArgError("suffix", method, system);
+    // Whatever else the folder's URI holds, the name lies in the folder.
+    if (folder && childOf(folder, sample)->getFolder() != asFolder(folder)->getPath())
+        throw CInvalidArgError("folder", method, system);
 }
 
 // `create` makes the item at a Windows path and answers whether it did; the name ends with `tail`.
@@ -126,6 +151,7 @@ void CSystem::deleteTemporaryFiles() {
 }
 
 P<IURI> CSystem::createUniqueFile(const IURI* folder, const String& prefix, const String& suffix) {
+    requireNameInside(folder, prefix, suffix, "createUniqueFile", this);
     if (!folderExists(folder))
         createFolder(folder, false);
     return createUniqueItem(
@@ -142,6 +168,7 @@ P<IURI> CSystem::createTemporaryFolder(const String& prefix, const String& suffi
 }
 
 P<IURI> CSystem::createUniqueFolder(const IURI* folder, const String& prefix, const String& suffix) {
+    requireNameInside(folder, prefix, suffix, "createUniqueFolder", this);
     return createUniqueItem(*this, folder, prefix, suffix, L"/", "tavo.CSystem.CreateUniqueFolderFailed",
                             "Error creating unique folder name. %ERRORDESC%",
                             [](const std::wstring& path) { return CreateDirectoryW(path.c_str(), nullptr) != FALSE; });

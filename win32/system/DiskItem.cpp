@@ -378,7 +378,7 @@ void walkTree(DiskItem folder, const std::function<void(DiskItem& item, size_t d
         }
         Level& level = levels.back();
         const DiskEntry& entry = level.entries[level.next++];
-        if (!isWindowsSegment(entry.name)) {
+        if (!isOneSegment(entry.name)) {
             if (oddName)
                 oddName(level.folder, entry);
             throwFailed(level.folder.path(), true, ERROR_INVALID_NAME);

@@ -15,13 +15,6 @@
 namespace tavo::win32 {
 namespace {
 
-// A stream's ":" and the patterns, which Windows keeps out of names.
-constexpr std::wstring_view kNotInWindowsNames = LR"(:*?<>"|)";
-
-bool isWindowsName(std::wstring_view segment) {
-    return isOneSegment(segment) && segment.find_first_of(kNotInWindowsNames) == segment.npos;
-}
-
 // The length of the root of a fully qualified path (C:\, \\server\share, and their long forms), or none.
 std::optional<size_t> rootLength(std::wstring_view path) {
     size_t start = 0;
@@ -43,21 +36,24 @@ std::optional<size_t> rootLength(std::wstring_view path) {
     }
     // A server and a share, each a name: "\\.\" and "\\?\" are devices, not servers.
     const size_t serverEnd = rest.find_first_of(kSeparators);
-    if (serverEnd == rest.npos || !isWindowsName(rest.substr(0, serverEnd)))
+    if (serverEnd == rest.npos || !isOneSegment(rest.substr(0, serverEnd)))
         return std::nullopt;
     const size_t shareEnd = std::min(rest.find_first_of(kSeparators, serverEnd + 1), rest.size());
-    if (!isWindowsName(rest.substr(serverEnd + 1, shareEnd - serverEnd - 1)))
+    if (!isOneSegment(rest.substr(serverEnd + 1, shareEnd - serverEnd - 1)))
         return std::nullopt;
     return start + std::min(shareEnd + 1, rest.size());
 }
 
-// The decoded segments of the URI's path hold no separator of their own, which Windows would read as one.
+// The URI's path as it is written, segment by segment and decoded: none holds a separator of its own, which Windows
+// would read as one, and none is "." or "..", which the decoded path has lost (file:///C:/t/%2E%2E/x names something
+// in t, but its path is C:\x).
 bool hasOwnSegments(const IURI* uri) {
     const std::wstring raw = uri->getRawPath().toWide();
     for (size_t start = 0; start <= raw.size();) {
         const size_t end = std::min(raw.find(L'/', start), raw.size());
         const std::wstring segment = percentDecode(String::fromWide(raw.substr(start, end - start))).toWide();
-        if (segment.find_first_of(std::wstring_view(L"\\/\0", 3)) != segment.npos)
+        if (segment == L"." || segment == L".." ||
+            segment.find_first_of(std::wstring_view(L"\\/\0", 3)) != segment.npos)
             return false;
         start = end + 1;
     }
@@ -127,10 +123,13 @@ bool namesItemOfItsOwn(std::wstring_view path) {
     const std::optional<size_t> root = rootLength(path);
     if (!root || path.find(L'\0') != path.npos)
         return false;
+    // A root holds items but is none: it cannot go, move or take another's place.
+    if (path.find_first_not_of(kSeparators, *root) == path.npos)
+        return false;
     // Segment by segment, where only the last may be empty (a folder named with its final separator).
     for (size_t start = *root; start < path.size();) {
         const size_t end = std::min(path.find_first_of(kSeparators, start), path.size());
-        if (!isWindowsName(path.substr(start, end - start)))
+        if (!isOneSegment(path.substr(start, end - start)))
             return false;
         start = end + 1;
     }
@@ -141,11 +140,17 @@ std::optional<std::wstring> getItemPath(const IURI* uri) {
     if (!uri || uri->isEmpty())
         return std::nullopt;
     try {
-        if (uri->isScheme("shellid"))
+        if (uri->isScheme("shellid")) {
+            // The shell's own path first, whose dot segments the file URI loses: Wine lists Unix names such as "..\x".
+            if (const P<CItemIDList> list = shellIDURIToItemIDList(uri);
+                list->getFirstItem() && !namesItemOfItsOwn(itemIDListToPath(*list, uri->isDirectory()).toWide()))
+                return std::nullopt;
             return getItemPath(shellIDURIToFileURI(uri).get());
+        }
         if (uri->hasScheme() && !uri->isScheme("file"))
             return std::nullopt;
-        if (!hasOwnSegments(uri))
+        // Windows would be given the path alone: file:///C:/t/?.txt is the folder C:\t.
+        if (uri->hasQuery() || uri->hasFragment() || !hasOwnSegments(uri))
             return std::nullopt;
         std::wstring path = CPathes().uriToPath(uri, false).toWide();
         if (!namesItemOfItsOwn(path))

@@ -207,18 +207,27 @@ Operation systemMoveFile(const std::function<P<IURI>()>& source, bool overwrite)
 void expectRows(const Drives& drives, std::span<const Row> rows) {
     // Not on T:, so that T:. is T:'s root.
     const wchar_t* const currentFolder = LR"(S:\p\cwd)";
+    // The tree is made afresh only after a call that changed it, or for another row's tree: most calls are refused.
+    Snapshot before;
+    const std::string* madeFor = nullptr;
     for (const Row& row : rows) {
         const Snapshot done =
             row.done.empty() ? Snapshot() : drives.reset(row.more + (row.more.empty() ? "" : " && ") + row.done);
+        if (!row.done.empty())
+            madeFor = nullptr;
         for (const char* text : row.uris) {
             for (const Operation& operation : row.operations) {
-                const Snapshot before = drives.reset(row.more);
+                if (!madeFor || *madeFor != row.more)
+                    before = drives.reset(row.more);
+                madeFor = &row.more;
                 const P<IURI> uri = uriOf(text);
                 const auto [outcome, error] = [&] {
                     const CurrentFolder here(currentFolder);
                     return call([&] { return operation.run(uri.get()); });
                 }();
                 const Snapshot after = drives.snapshot();
+                if (after != before)
+                    madeFor = nullptr;
                 const std::string changed = row.done.empty()   ? changes(before, after, row.mayGo)
                                             : outcome == kTrue ? changes(done, after, "")
                                                                : changes(before, after, "");

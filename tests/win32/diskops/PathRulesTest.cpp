@@ -44,9 +44,9 @@ TEST(PathRules, WhatIsAPattern) {
 
 TEST(ItemGate, OnlyAFullyQualifiedPathOfPlainSegmentsNamesAnItem) {
     const wchar_t* const items[] = {
-        LR"(C:\)",           LR"(z:/)",           LR"(C:\a)",    LR"(C:\a\)",       LR"(C:\a b#%.txt)",
-        LR"(C:\d.\x)",       LR"(C:\.x)",         LR"(C:\a/b)",  LR"(\\srv\share)", LR"(\\srv\share\)",
-        LR"(\\srv\share\x)", LR"(//srv/share/x)", LR"(\\?\C:\)", LR"(\\?\C:\x\y)",  LR"(\\?\UNC\srv\share\x)",
+        LR"(C:\a)",       LR"(z:/a)",      LR"(C:\a\)",          LR"(C:\a b#%.txt)",        LR"(C:\a.b)",
+        LR"(C:\ a)",      LR"(C:\.x)",     LR"(C:\a/b)",         LR"(\\srv\share\x)",       LR"(//srv/share/x)",
+        LR"(\\?\C:\x\y)", LR"(\\?\C:\x\)", LR"(\\srv\share\x\)", LR"(\\?\UNC\srv\share\x)",
     };
     for (const wchar_t* path : items)
         EXPECT_TRUE(namesItemOfItsOwn(path)) << path;
@@ -76,7 +76,23 @@ TEST(ItemGate, OnlyAFullyQualifiedPathOfPlainSegmentsNamesAnItem) {
         LR"(\\.\share\x)",
         LR"(\\?\UNC\srv)",
         LR"(\??\C:\x)",
+        // roots, which hold items but are none
+        LR"(C:\)",
+        LR"(z:/)",
+        LR"(C:\\)",
+        LR"(\\?\C:\)",
+        LR"(\\srv\share)",
+        LR"(\\srv\share\)",
+        LR"(//srv/share/)",
+        LR"(\\?\UNC\srv\share)",
+        LR"(\\?\UNC\srv\share\)",
         // segments that Windows reads as others, or as none
+        LR"(C:\d.\x)",
+        LR"(C:\a.)",
+        LR"(C:\a )",
+        LR"(C:\a. )",
+        LR"(\\srv\share\x.)",
+        LR"(\\?\C:\a )",
         LR"(C:\.)",
         LR"(C:\..)",
         LR"(C:\a\..\b)",
@@ -101,12 +117,29 @@ TEST(ItemGate, OnlyAFullyQualifiedPathOfPlainSegmentsNamesAnItem) {
 }
 
 TEST(ItemGate, AnEntryOfAListingIsOneSegment) {
-    for (const wchar_t* name : {L"a", L"a b", L".x", L"x.", L"..x", L"日本"})
+    for (const wchar_t* name : {L"a", L"a b", L" a", L".x", L"x.y", L"..x", L"日本"})
         EXPECT_TRUE(isOneSegment(name)) << name;
-    for (const std::wstring_view name :
-         {std::wstring_view(L""), std::wstring_view(L"."), std::wstring_view(L".."), std::wstring_view(L"..."),
-          std::wstring_view(L". "), std::wstring_view(LR"(..\PRECIOUS.txt)"), std::wstring_view(L"a/b"),
-          std::wstring_view(L"a\0", 2)})
+    // Windows reads a final dot or blank away, and the rest as a stream, a pattern or a way elsewhere.
+    for (const std::wstring_view name : {
+             std::wstring_view(L""),
+             std::wstring_view(L"."),
+             std::wstring_view(L".."),
+             std::wstring_view(L"..."),
+             std::wstring_view(L". "),
+             std::wstring_view(LR"(..\PRECIOUS.txt)"),
+             std::wstring_view(L"a/b"),
+             std::wstring_view(L"a\0", 2),
+             std::wstring_view(L"x."),
+             std::wstring_view(L"x "),
+             std::wstring_view(L"x.txt. "),
+             std::wstring_view(L"a:b"),
+             std::wstring_view(L"a*"),
+             std::wstring_view(L"a?"),
+             std::wstring_view(L"a<"),
+             std::wstring_view(L"a>"),
+             std::wstring_view(LR"(a")"),
+             std::wstring_view(L"a|"),
+         })
         EXPECT_FALSE(isOneSegment(name)) << std::wstring(name);
 }
 
@@ -127,7 +160,41 @@ TEST(ItemGate, URIsNameTheirItemsOrNone) {
         {"file:///..", nullptr},
         {"file:..", nullptr},
         {"file:///%2E%2E", nullptr},
-        {"file:///C:/t/../x", LR"(C:\x)"}, // the URI itself has no dot segments
+        // The text names something inside t, which its decoded path has lost.
+        {"file:///C:/t/../x", nullptr},
+        {"file:///C:/t/%2E%2E/x", nullptr},
+        {"file:///C:/t/%2e/x", nullptr},
+        {"file:///C:/t/./x", nullptr},
+        {"file:///C:/t/x/.", nullptr},
+        {"file:///C:/t/x/..", nullptr},
+        {"file:///C:/t/..x/x..", nullptr},
+        {"file:///C:/t/..x/.x", LR"(C:\t\..x\.x)"},
+        // Windows would take these for other names.
+        {"file:///C:/t/x.", nullptr},
+        {"file:///C:/t/x%20", nullptr},
+        {"file:///C:/t/x%2E/y", nullptr},
+        {"file:///C:/t/x%20/", nullptr},
+        // A query or a fragment is no part of the name.
+        {"file:///C:/t/?.txt", nullptr},
+        {"file:///C:/t/x?", nullptr},
+        {"file:///C:/t/x#y", nullptr},
+        {"file:///C:/t/#", nullptr},
+        {"/C:/t/x?y", nullptr},
+        {"file:///C:/t/%3F.txt", nullptr},
+        {"file:///C:/t/%23x", LR"(C:\t\#x)"},
+        // Roots.
+        {"file:///C:/", nullptr},
+        {"file://C:", nullptr},
+        {"file://C:/", nullptr},
+        {"file:///C:", nullptr},
+        {"file://%3F/C:/", nullptr},
+        {"file://///%3F/C:/", nullptr},
+        {"file://///%3F/C:/x", LR"(\\?\C:\x)"},
+        {"file://srv/share/", nullptr},
+        {"file://srv/share", nullptr},
+        {"file://///srv/share/", nullptr},
+        {"file://///%3F/UNC/srv/share/", nullptr},
+        {"file://///%3F/UNC/srv/share/x", LR"(\\?\UNC\srv\share\x)"},
         {"file://./C:", nullptr},
         {"file://./C:/x", nullptr},
         {"file:x", nullptr},
