@@ -244,7 +244,9 @@ TEST(ItemGate, UniqueNamesAreMadeInsideTheirFolderOrNotAtAll) {
     const TemporaryFolder temporary(LR"(S:\p\d\)");
     for (const char* part : {"..\\", "../", "..", ".", "a\\b", "a/b"}) {
         for (const bool asPrefix : {true, false}) {
-            for (const auto& [name, make] : makers) {
+            for (const auto& [name, maker] : makers) {
+                // A structured binding in a lambda is C++20, which not every checker reads yet.
+                const Make& make = maker;
                 const std::map<std::string, std::string> before = drives.reset("");
                 const String prefix = asPrefix ? String(part) : String("u"),
                              suffix = asPrefix ? String() : String(part);
