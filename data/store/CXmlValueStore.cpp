@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "core/error/Errors.h"
@@ -35,6 +38,59 @@ String readText(const std::string& bytes) {
 template <class Scalar>
 auto parseNumber(const std::string& text) -> decltype(Scalar::parse(String())) {
     return text.empty() ? 0 : Scalar::parse(readText(text));
+}
+
+// How the C runtime writes NaN and the infinities, which CDouble::parse does not read. Stored files hold these texts,
+// with the sign of the value; a signalling NaN comes back quiet.
+std::optional<double> parseNonFinite(std::string_view text) {
+    static constexpr std::pair<std::string_view, double> kTexts[] = {
+        {"1.#INF", std::numeric_limits<double>::infinity()},
+        {"1.#QNAN", std::numeric_limits<double>::quiet_NaN()},
+        {"1.#SNAN", std::numeric_limits<double>::quiet_NaN()},
+        {"1.#IND", std::numeric_limits<double>::quiet_NaN()},
+    };
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    for (const auto& [written, value] : kTexts) {
+        if (text == written)
+            return std::copysign(value, negative ? -1.0 : 1.0);
+    }
+    return std::nullopt;
+}
+
+double parseDouble(const std::string& text) {
+    const std::optional<double> nonFinite = parseNonFinite(text);
+    return nonFinite ? *nonFinite : parseNumber<CDouble>(text);
+}
+
+// The characters that an XML 1.0 document can hold, as such or as references.
+bool isXmlChar(CodePoint c) {
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// Whether each unit of the text is a character that `accept` takes. A UTF-16 or UTF-8 string may hold units that are
+// no character, such as half a surrogate pair, which its UTF-8 form leaves out without a word.
+bool holdsOnly(const String& text, bool (*accept)(CodePoint)) {
+    const P<ICharEncoding> encoding = text->getEncoding();
+    const void* data = text->getData();
+    const int byteLength = text->getByteLength();
+    for (int offset = 0; offset < byteLength;) {
+        CodePoint c = 0;
+        offset = encoding->decodeCharStrict(&c, data, byteLength, offset);
+        if (offset < 0 || !accept(c))
+            return false;
+    }
+    return true;
+}
+
+// Of a name to look up; none for one with units that are no characters, which no file holds: its UTF-8 form would
+// find the name without them.
+std::optional<std::string> keyToFind(const String& name) {
+    if (!holdsOnly(name, [](CodePoint) { return true; }))
+        return std::nullopt;
+    return CXmlValueStore::escapeKey(name).toStdString();
 }
 
 CParseError parseError(const IURI* file, int line) {
@@ -141,15 +197,15 @@ TiXmlElement& CXmlValueStore::element() const {
 
 std::string CXmlValueStore::keyToWrite(const String& name, const char* method) const {
     std::string key = escapeKey(name).toStdString();
-    if (!isXmlName(key))
+    if (!holdsOnly(name, isXmlChar) || !isXmlName(key))
         throw CInvalidArgError("name", method, this);
     return key;
 }
 
 const std::string* CXmlValueStore::findValue(const String& name, bool* found) const {
-    const std::string key = escapeKey(name).toStdString();
+    const std::optional<std::string> key = keyToFind(name);
     const TiXmlAttribute* attribute = element().FirstAttribute();
-    while (attribute && attribute->NameTStr() != key)
+    while (attribute && (!key || attribute->NameTStr() != *key))
         attribute = attribute->Next();
     if (found)
         *found = attribute != nullptr;
@@ -157,9 +213,9 @@ const std::string* CXmlValueStore::findValue(const String& name, bool* found) co
 }
 
 TiXmlElement* CXmlValueStore::findChild(const String& name) const {
-    const std::string key = escapeKey(name).toStdString();
-    for (TiXmlElement* child = element().FirstChildElement(); child; child = child->NextSiblingElement()) {
-        if (child->ValueStr() == key)
+    const std::optional<std::string> key = keyToFind(name);
+    for (TiXmlElement* child = element().FirstChildElement(); key && child; child = child->NextSiblingElement()) {
+        if (child->ValueStr() == *key)
             return child;
     }
     return nullptr;
@@ -189,7 +245,11 @@ void CXmlValueStore::assignTo(IValueStore*) {
 }
 
 void CXmlValueStore::write(const String& name, const String& text, const char* method) {
-    element().SetAttribute(keyToWrite(name, method), text.toStdString());
+    TiXmlElement& target = element();
+    const std::string key = keyToWrite(name, method);
+    if (!holdsOnly(text, isXmlChar))
+        throw CInvalidArgError("value", method, this);
+    target.SetAttribute(key, text.toStdString());
     markModified();
     flush();
 }
@@ -246,7 +306,7 @@ bool CXmlValueStore::getBool(const String& name, bool defaultValue, bool* found)
 
 double CXmlValueStore::getDouble(const String& name, double defaultValue, bool* found) {
     const std::string* text = findValue(name, found);
-    return text ? parseNumber<CDouble>(*text) : defaultValue;
+    return text ? parseDouble(*text) : defaultValue;
 }
 
 P<IMemoryBlock> CXmlValueStore::getBinary(const String& name, IMemoryBlock* defaultValue, bool* found) {

@@ -14,13 +14,16 @@ namespace tavo {
 
 // A value store in an XML file, which it writes again after every change. The root element's attributes are the values
 // and its child elements the sub stores, to any depth. The file is UTF-8 with a byte-order mark; numbers are decimal
-// text, a bool "true" or "false", binary data Base64.
+// text, a bool "true" or "false", binary data Base64. NaN and the infinities are written as the C runtime writes them
+// (1.#QNAN, -1.#IND, 1.#INF, -1.#INF) and read back as those values.
 //
 // A name is written with "__L__" before a leading "-" or digit and "__32__" for each space, and read back without them.
-// Setting a value or creating a sub store whose name the file could not hold throws CInvalidArgError first. A stored
-// number that does not parse throws CParseError from its getter. Sub stores nest no deeper than kMaxDepth, counting
-// the root as 1 (CError). A sub store keeps its root alive; once its element has been removed, or the root has read its
-// file anew, it throws CInvalidObjectStateError.
+// Setting a value or creating a sub store whose name the file could not hold, or setting a text that XML 1.0 cannot
+// hold (characters below U+0020 other than tab, LF and CR; U+FFFE, U+FFFF; surrogates on their own), throws
+// CInvalidArgError first; files that hold such a text already are still read. A stored number that does not parse
+// throws CParseError from its getter. Sub stores nest no deeper than kMaxDepth, counting the root as 1 (CError). A sub
+// store keeps its root alive; once its element has been removed, or the root has read its file anew, it throws
+// CInvalidObjectStateError.
 class CXmlValueStore : public CObject, public virtual IValueStore {
 public:
     // Reads the file when it exists. Throws CParseError for a file that does not parse, or nests deeper than

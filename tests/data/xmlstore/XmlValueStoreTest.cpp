@@ -1,12 +1,17 @@
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 #include "data/collections/Enumerations.h"
+#include "data/memory/ByteText.h"
 #include "data/memory/IMemoryBlock.h"
 #include "data/store/CXmlValueStore.h"
 #include "data/uri/CURI.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/MemoryBlocks.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/UnixTools.h"
 #include "tests/support/ValueSamples.h"
 
 namespace tavo {
@@ -14,6 +19,7 @@ namespace {
 
 using testing::ElementsAre;
 using testing::IsEmpty;
+using namespace std::literals;
 
 constexpr char kMark[] = "\xef\xbb\xbf";
 
@@ -104,7 +110,7 @@ TEST(XmlValueStore, GettersReadTheTextsOfTheFile) {
     const auto uri =
         folder.write("g.xml", std::string(kMark) +
                                   "<settings empty=\"\" yes=\"TRUE\" one=\"1\" bad=\"12x\" notnumber=\"1e9x\" "
-                                  "b64=\"AAEC/w==\" name=\"&#x263A; &amp;\">\n"
+                                  "b64=\"AAEC/w==\" name=\"&#x263A; &amp;\" control=\"a&#x01;z\">\n"
                                   "\t<twice a=\"1\" />\n\t<twice a=\"2\" />\n</settings>\n");
     const auto store = open(uri);
     bool found = false;
@@ -121,6 +127,7 @@ TEST(XmlValueStore, GettersReadTheTextsOfTheFile) {
     EXPECT_TRUE(store->getBool("missing", true, &found));
     EXPECT_FALSE(found);
     EXPECT_EQ(store->getString("name", "", &found), L"\u263a &");
+    EXPECT_EQ(store->getString("control", ""), L"a\x01z") << "what the store wrote before it refused it";
     EXPECT_THAT([&] { store->getInt("bad", 0); }, throwsError<CParseError>("Error parsing integer."));
     EXPECT_THAT([&] { store->getInt64("bad", 0); }, throwsError<CParseError>("Error parsing integer."));
     EXPECT_THAT([&] { store->getDouble("notnumber", 0); },
@@ -141,6 +148,7 @@ TEST(XmlValueStore, GettersReadTheTextsOfTheFile) {
     store->setInt("new", 1);
     EXPECT_THAT(folder.read("g.xml"), testing::StartsWith(std::string(kMark) + "<settings empty=\"\""))
         << "the root keeps the name it was read with";
+    EXPECT_THAT(folder.read("g.xml"), testing::HasSubstr(" control=\"a&#x01;z\""));
 }
 
 TEST(XmlValueStore, TheOperationsOfOtherStoresAreNotImplemented) {
@@ -181,6 +189,147 @@ TEST(XmlValueStore, EveryValueComesBackFromTheFile) {
     expectSamples(*store);
     expectSamples(*store->getSubStore("nested", StoreMode::kRead)->getSubStore("deeper", StoreMode::kRead));
     EXPECT_THAT(readStrings(store->getSubStoreNames()), ElementsAre("nested"));
+}
+
+// A text that XML cannot hold is tried as a value and as a name, one that it can as a value. Where `utf8` is given,
+// the text is a UTF-8 string of those bytes.
+struct CharCase {
+    const char* what;
+    std::wstring_view wide;
+    std::string_view utf8 = {};
+    bool held = false;
+
+    String text() const { return utf8.empty() ? String::fromWide(wide) : String::fromUTF8(utf8); }
+};
+
+const CharCase kCharCases[] = {
+    {"U+0000", L"a\0z"sv},
+    {"U+0001", L"a\x01z"},
+    {"U+001F", L"a\x1fz"},
+    {"U+FFFE", L"a\xfffez"},
+    {"U+FFFF", L"a\xffffz"},
+    {"a lone high surrogate", L"a\xd800z"},
+    {"a lone low surrogate", L"a\xdc00z"},
+    {"a pair the wrong way round", L"a\xdc00\xd800z"},
+    {"a surrogate in a UTF-8 string", {}, "a\xed\xa0\x80z"},
+    {"tab, LF and CR", L"a\tb\nc\r\nd\r", {}, true},
+    {"beyond the BMP", L"a\U0001F600z", {}, true},
+    {"U+007F to U+009F, U+FFFD", L"\x7f\x80\x9f\xfffd", {}, true},
+    {"references as text", L"&#x1; &#0; &#xFFFE;", {}, true},
+};
+
+std::string hexOf(const std::string& bytes) {
+    return bytesToHex(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size())).toStdString();
+}
+
+// The attributes of the root, then the names of its children, as hexadecimal UTF-8, the way Python's own XML reader
+// sees them.
+constexpr char kStrictReader[] = R"(
+import sys, xml.etree.ElementTree as tree
+root = tree.parse(sys.argv[1]).getroot()
+for name, value in root.attrib.items():
+    print(name.encode().hex(), value.encode().hex())
+for child in root:
+    print(child.tag.encode().hex())
+)";
+
+TEST(XmlValueStore, RefusesWhatXmlCannotHoldAndAStrictReaderReadsTheRest) {
+    const ScratchFolder folder;
+    const auto uri = folder.uri("c.xml");
+    const auto store = open(uri);
+    // What a name that loses its surrogates would find.
+    store->setString("az", "kept");
+    store->getSubStore("az", StoreMode::kWrite);
+    std::string attributes = hexOf("az") + ' ' + hexOf("kept") + '\n';
+
+    const std::function<void(const String&)> setters[] = {
+        [&](const String& name) { store->setString(name, "v"); },
+        [&](const String& name) { store->setInt(name, 1); },
+        [&](const String& name) { store->setInt64(name, 1); },
+        [&](const String& name) { store->setBool(name, true); },
+        [&](const String& name) { store->setDouble(name, 1); },
+        [&](const String& name) { store->setBinary(name, "x", 1); },
+        [&](const String& name) { store->getSubStore(name, StoreMode::kWrite); },
+    };
+    for (size_t index = 0; index < std::size(kCharCases); ++index) {
+        const CharCase& sample = kCharCases[index];
+        SCOPED_TRACE(sample.what);
+        const String name = String::fromUTF8("v" + std::to_string(index)), text = sample.text();
+        if (sample.held) {
+            store->setString(name, text);
+            attributes += hexOf(name.toStdString()) + ' ' + hexOf(text.toStdString()) + '\n';
+            continue;
+        }
+        const std::string before = folder.read("c.xml");
+        EXPECT_THROW(store->setString(name, text), CInvalidArgError);
+        for (const auto& set : setters)
+            EXPECT_THROW(set(text), CInvalidArgError);
+        EXPECT_EQ(folder.read("c.xml"), before);
+        EXPECT_FALSE(store->hasValue(name));
+        EXPECT_FALSE(store->hasValue(text));
+        EXPECT_FALSE(store->getSubStore(text, StoreMode::kRead));
+    }
+    EXPECT_EQ(readStrings(store->getSubStoreNames()), std::vector<String>{"az"});
+
+    folder.write("reader.py", kStrictReader);
+    EXPECT_EQ(runUnix(folder, "/usr/bin/python3 reader.py c.xml"), attributes + hexOf("az") + '\n');
+    const auto reopened = open(uri, StoreMode::kRead);
+    for (size_t index = 0; index < std::size(kCharCases); ++index) {
+        if (kCharCases[index].held) {
+            EXPECT_EQ(reopened->getString(String::fromUTF8("v" + std::to_string(index)), "").toWide(),
+                      kCharCases[index].text().toWide())
+                << kCharCases[index].what;
+        }
+    }
+}
+
+// NaN keeps its sign; the infinities are equal to themselves.
+testing::Matcher<double> isDouble(double expected) {
+    return testing::AllOf(testing::NanSensitiveDoubleEq(expected),
+                          testing::ResultOf([](double value) { return std::signbit(value); }, std::signbit(expected)));
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+TEST(XmlValueStore, NaNAndTheInfinitiesComeBackInTheTextsOfTheCRuntime) {
+    const ScratchFolder folder;
+    const auto uri = folder.uri("d.xml");
+    const std::pair<double, const char*> written[] = {
+        {kNaN, "1.#QNAN"}, {-kNaN, "-1.#IND"}, {kInfinity, "1.#INF"}, {-kInfinity, "-1.#INF"}};
+    std::string file = std::string(kMark) + "<valuestore";
+    for (size_t index = 0; index < std::size(written); ++index) {
+        open(uri)->setDouble(String::fromUTF8("n" + std::to_string(index)), written[index].first);
+        file += " n" + std::to_string(index) + "=\"" + written[index].second + '"';
+    }
+    file += " />\n";
+    EXPECT_EQ(folder.read("d.xml"), file) << "stored files and peers know these texts";
+    const auto store = open(uri);
+    for (size_t index = 0; index < std::size(written); ++index) {
+        const String name = String::fromUTF8("n" + std::to_string(index));
+        const double value = store->getDouble(name, 0);
+        EXPECT_THAT(value, isDouble(written[index].first)) << written[index].second;
+        store->setDouble(name, value);
+    }
+    EXPECT_EQ(folder.read("d.xml"), file) << "what was read is written as before";
+
+    // As the C runtime writes them on Windows, also for a signalling NaN, which Wine makes quiet.
+    const std::pair<const char*, double> stored[] = {
+        {"1.#QNAN", kNaN},     {"-1.#QNAN", -kNaN},     {"+1.#QNAN", kNaN},     {"1.#SNAN", kNaN},
+        {"-1.#SNAN", -kNaN},   {"1.#IND", kNaN},        {"-1.#IND", -kNaN},     {"+1.#IND", kNaN},
+        {"1.#INF", kInfinity}, {"-1.#INF", -kInfinity}, {"+1.#INF", kInfinity},
+    };
+    file = std::string(kMark) + "<valuestore";
+    for (size_t index = 0; index < std::size(stored); ++index)
+        file += " n" + std::to_string(index) + "=\"" + stored[index].first + '"';
+    file += " lower=\"1.#inf\" twice=\"--1.#INF\" more=\"1.#INF0\" bare=\"#INF\" />";
+    const auto old = open(folder.write("old.xml", file));
+    for (size_t index = 0; index < std::size(stored); ++index)
+        EXPECT_THAT(old->getDouble(String::fromUTF8("n" + std::to_string(index)), 0), isDouble(stored[index].second))
+            << stored[index].first;
+    for (const char* name : {"lower", "twice", "more", "bare"})
+        EXPECT_THAT([&] { old->getDouble(name, 0); }, throwsError<CParseError>("Error parsing floating point value."))
+            << name;
 }
 
 TEST(XmlValueStore, AFileThatDoesNotParseMakesNoStore) {
