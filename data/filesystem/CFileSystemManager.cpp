@@ -8,6 +8,7 @@
 #include "data/collections/IArray.h"
 #include "data/filesystem/CFileTimes.h"
 #include "data/filesystem/ItemGate.h"
+#include "data/filesystem/StagedTarget.h"
 #include "data/filesystem/StreamCopy.h"
 #include "data/stream/IStreamManager.h"
 #include "data/uri/CURI.h"
@@ -271,7 +272,7 @@ bool CFileSystemManager::copyFileOrStop(const IURI* source, const IURI* target, 
     P<CStopWatch> watch;
     if (progress)
         watch = createObject<CStopWatch>(progress);
-    bool completed = false;
+    StreamCopyEnd end = StreamCopyEnd::Completed;
     {
         const CMutexLock lock(mutex_);
         if (const P<IFileSystem> fileSystem = findServing(target, Order::NewestFirst)) {
@@ -282,11 +283,11 @@ bool CFileSystemManager::copyFileOrStop(const IURI* source, const IURI* target, 
                 // It cannot copy between these two: streams can.
             }
         }
-        completed = copyThroughStreams(source, target, overwrite, watch.get());
+        end = copyThroughStreams(source, target, overwrite, watch.get());
     }
-    if (!completed)
+    if (end == StreamCopyEnd::StoppedInTarget)
         discardStoppedTarget(target);
-    return completed;
+    return end == StreamCopyEnd::Completed;
 }
 
 // The streams that wrote the target remove it where no file system serves it, such as a disk path without a scheme:
@@ -311,8 +312,8 @@ bool CFileSystemManager::targetExists(const IURI* target) {
     return !target->hasScheme() && getPathes()->fileExists(target);
 }
 
-bool CFileSystemManager::copyThroughStreams(const IURI* source, const IURI* target, bool overwrite,
-                                            IProgressListener* progress) {
+CFileSystemManager::StreamCopyEnd CFileSystemManager::copyThroughStreams(const IURI* source, const IURI* target,
+                                                                         bool overwrite, IProgressListener* progress) {
     // A shell item and its file, say: the copy would empty the file before it read it, and a move would then delete
     // the only copy.
     if ((!overwrite && targetExists(target)) || isSameDiskItem(source, target))
@@ -320,11 +321,21 @@ bool CFileSystemManager::copyThroughStreams(const IURI* source, const IURI* targ
                         "Error copying file '%SRC%' to '%DEST%'. The file already exists.", source, target);
     // The source first: a source that cannot be read must not cost the target its contents.
     const P<IInStream> in = openInputStream(source, ShareMode::Read);
+    // The file that the copy may replace stays whole until the new one is, where the disk can put one in the
+    // other's place; a stopped or failed copy then takes its new file with it.
+    if (const std::unique_ptr<StagedTarget> staged = overwrite ? stageTarget(target) : nullptr) {
+        const bool completed = copyStream(in.get(), staged->getStream(), progress, kStreamCopyBufferSize);
+        in->close();
+        if (!completed)
+            return StreamCopyEnd::Stopped;
+        staged->replaceTarget();
+        return StreamCopyEnd::Completed;
+    }
     const P<IOutStream> out = openOutputStream(target, ShareMode::None, OpenMode::CreateAlways, false);
     const bool completed = copyStream(in.get(), out.get(), progress, kStreamCopyBufferSize);
     in->close();
     out->close();
-    return completed;
+    return completed ? StreamCopyEnd::Completed : StreamCopyEnd::StoppedInTarget;
 }
 
 bool CFileSystemManager::deleteFile(const IURI* uri, bool undoable) {

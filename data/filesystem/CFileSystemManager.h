@@ -37,7 +37,8 @@ public:
     P<IBase> reservedSlot16(IBase* argument) override;
     P<IFileInformation> getFileInformation(const IURI* uri) override;
     // Goes to the newest file system that serves the target, and through streams when that one cannot copy, or when
-    // none serves it. A stopped stream copy leaves no target.
+    // none serves it. A stream copy that stops or fails leaves the disk's file that it was to overwrite as it was,
+    // and else no target.
     void copyFile(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress) override;
     bool deleteFile(const IURI* uri, bool undoable) override;
     bool deleteFolder(const IURI* uri, bool undoable) override;
@@ -60,6 +61,8 @@ public:
 private:
     using FileSystems = std::vector<P<IFileSystem>>;
     enum class Order { NewestFirst, OldestFirst };
+    // A copy stopped in the target leaves the part that it wrote there.
+    enum class StreamCopyEnd { Completed, Stopped, StoppedInTarget };
 
     // These three expect the lock to be held.
     P<IFileSystem> findServing(const IURI* uri, Order order) const;
@@ -75,7 +78,8 @@ private:
     P<IFileObject> tryGetFileObject(const IURI* uri);
     // False when the listener stopped it.
     bool copyFileOrStop(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress);
-    bool copyThroughStreams(const IURI* source, const IURI* target, bool overwrite, IProgressListener* progress);
+    StreamCopyEnd copyThroughStreams(const IURI* source, const IURI* target, bool overwrite,
+                                     IProgressListener* progress);
     bool targetExists(const IURI* target);
     void discardStoppedTarget(const IURI* target);
     void moveFolderTree(const IURI* source, const IURI* target, bool overwrite, IFileObjectCursor* entries);

@@ -54,15 +54,18 @@ KernelHandle openFile(const IURI* uri, ShareMode shareMode, OpenMode openMode, D
     const std::wstring path = pathFromURI(uri, true).toWide();
 
     KernelHandle file(CreateFileW(path.c_str(), toRights(access), sharing, nullptr, disposition, attributes, nullptr));
-    if (file)
-        return file;
-    const DWORD code = GetLastError();
+    if (!file)
+        raiseDiskError(GetLastError(), uri);
+    return file;
+}
+
+} // namespace
+
+void raiseDiskError(DWORD code, const IURI* uri) {
     if (code == ERROR_ACCESS_DENIED)
         throw CFileAccessDeniedError(uri);
     raiseWin32Error(code, nullString, uri);
 }
-
-} // namespace
 
 bool isDiskURI(const IURI* uri) {
     return !uri->hasScheme() || uri->isScheme("file");
@@ -82,6 +85,8 @@ private:
 CDiskIOStream::CDiskIOStream(const IURI* uri, ShareMode shareMode, OpenMode openMode, DiskAccess access,
                              bool deleteOnClose)
     : uri_(uri->clone()), handle_(openFile(uri, shareMode, openMode, access, deleteOnClose)) {}
+
+CDiskIOStream::CDiskIOStream(const IURI* uri, KernelHandle file) : uri_(uri->clone()), handle_(std::move(file)) {}
 
 int64_t CDiskIOStream::getPosition() const {
     return seek(0, FILE_CURRENT);

@@ -19,6 +19,9 @@ enum class DiskAccess : int32_t { None, Read, Write, ReadWrite };
 // A "file" URI, or one without a scheme.
 bool isDiskURI(const IURI* uri);
 
+// What a stream opened on the URI throws for the Windows error: CFileAccessDeniedError, CFileNotFoundError or CError.
+[[noreturn]] void raiseDiskError(DWORD code, const IURI* uri);
+
 // Calls `writeSome`, which returns how many bytes it took, until all are written.
 void writeAll(std::span<const std::byte> bytes, std::invocable<std::span<const std::byte>> auto writeSome) {
     while (!bytes.empty()) {
@@ -47,6 +50,8 @@ public:
 
     // Throws CFileNotFoundError, CFileAccessDeniedError, or CError, as for a file that another opener does not share.
     CDiskIOStream(const IURI* uri, ShareMode shareMode, OpenMode openMode, DiskAccess access, bool deleteOnClose);
+    // Takes over a file that is open already, which getURI() names as `uri`.
+    CDiskIOStream(const IURI* uri, KernelHandle file);
 
     int64_t getPosition() const override;
     int64_t getSize() const override;

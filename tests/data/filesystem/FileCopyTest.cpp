@@ -1,18 +1,23 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/error/Win32Error.h"
 #include "core/thread/KernelHandle.h"
 #include "data/filesystem/CFileSystemManager.h"
 #include "data/filesystem/StreamCopy.h"
+#include "data/stream/CStreamFactoryBase.h"
 #include "data/uri/CURI.h"
 #include "data/uri/URIErrors.h"
 #include "tests/support/CByteVectorStream.h"
 #include "tests/support/FakeFileSystems.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/UnixTools.h"
 
 namespace tavo {
 namespace {
@@ -122,6 +127,180 @@ TEST_F(FileCopyTest, AStoppedCopyToAPathWithoutASchemeLeavesNoneOfIt) {
         EXPECT_FALSE(manager->moveFile(big.get(), schemeless.get(), false, stopAt(report).get()));
         EXPECT_FALSE(folder.exists("target.bin")) << report;
         EXPECT_EQ(folder.read("big.bin").size(), 65537U);
+    }
+}
+
+// Fails at its second read, as a stream from the network may when the line is cut.
+class CCutOffStream : public CByteVectorStream {
+public:
+    using CByteVectorStream::CByteVectorStream;
+
+    int read(void* buffer, int count) override {
+        if (++reads_ > 1)
+            throw CError("The line was cut.");
+        return CByteVectorStream::read(buffer, count);
+    }
+
+private:
+    int reads_ = 0;
+};
+
+// Opens every "cut" URI as such a stream of four buffers and a byte.
+class CCutOffFactory : public CStreamFactoryBase {
+public:
+    P<IInStream> tryOpenInStream(const IURI* uri, ShareMode) override {
+        if (!uri->isScheme("cut"))
+            return nullptr;
+        return createObject<CCutOffStream>(std::string(4 * kStreamCopyBufferSize + 1, 'c'));
+    }
+    P<ISeekableInStream> tryOpenSeekableInStream(const IURI*, ShareMode) override { return nullptr; }
+    P<ISeekableOutStream> tryOpenSeekableOutStream(const IURI*, ShareMode, OpenMode, bool) override { return nullptr; }
+    P<ISeekableIOStream> tryOpenSeekableIOStream(const IURI*, ShareMode, OpenMode, bool) override { return nullptr; }
+};
+
+class StagedCopyTest : public FileCopyTest {
+protected:
+    StagedCopyTest() { getStreamManager()->addFactory(cutOff.get()); }
+    ~StagedCopyTest() override { getStreamManager()->removeFactory(cutOff.get()); }
+
+    // All that the folder holds, so that a file left beside the target shows.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            found.push_back(entry.path().filename().string());
+        std::ranges::sort(found);
+        return found;
+    }
+
+    // The bytes of a short file, and the size and first byte of a long one.
+    std::string contentOf(std::string_view name) const {
+        if (!folder.exists(name))
+            return "(none)";
+        const std::string bytes = folder.read(name);
+        return bytes.size() <= 16 ? bytes : std::to_string(bytes.size()) + " bytes of " + bytes.front();
+    }
+
+    // A copy, or a move, with overwrite; a copy answers true.
+    bool copyOrMove(bool move, const IURI* from, const IURI* to, IProgressListener* progress) {
+        if (move)
+            return manager->moveFile(from, to, true, progress);
+        manager->copyFile(from, to, true, progress);
+        return true;
+    }
+
+    const P<CCutOffFactory> cutOff = createObject<CCutOffFactory>();
+    // No file system serves a disk path without a scheme: only the streams write it.
+    const P<IURI> schemeless = makeURIFromPath(nullString, target->getPath());
+};
+
+// How a copy ends before its new target is whole. Of four buffers and a byte, the fourth report is not the last.
+struct Ending {
+    const char* label;
+    int stopAt = 0;  // the listener answers false to this report
+    int throwAt = 0; // the listener throws at this report
+    bool cutSource = false;
+};
+const Ending endings[] = {
+    {"stopped at the first report", 1},
+    {"stopped at the second report", 2},
+    {"stopped at the fourth report", 4},
+    {"a listener that throws at the second report", 0, 2},
+    {"a source cut off at its second read", 0, 0, true},
+};
+
+TEST_F(StagedCopyTest, ACopyOrMoveThatEndsEarlyKeepsTheTargetItWasToReplace) {
+    const std::string bytes(4 * kStreamCopyBufferSize + 1, 'n');
+    for (const Ending& ending : endings) {
+        for (const P<IURI>& to : {target, schemeless}) {
+            for (const bool move : {false, true}) {
+                SCOPED_TRACE(std::string(move ? "move, " : "copy, ") + ending.label + ", to " +
+                             to->toString().toStdString());
+                const P<IURI> written = folder.write("source.bin", bytes);
+                const P<IURI> from = ending.cutSource ? createObject<CURI>(String("cut:/big")) : written;
+                folder.write("target.bin", "old");
+                const P<CProgressLog> progress = createObject<CProgressLog>([&](int report) {
+                    if (report == ending.throwAt)
+                        throw CError("The listener failed.");
+                    return report != ending.stopAt;
+                });
+                if (ending.stopAt) {
+                    EXPECT_EQ(copyOrMove(move, from.get(), to.get(), progress.get()), !move);
+                    EXPECT_EQ(std::ssize(progress->reports), ending.stopAt);
+                } else {
+                    EXPECT_THROW(copyOrMove(move, from.get(), to.get(), progress.get()), CError);
+                }
+                EXPECT_EQ(contentOf("target.bin"), "old");
+                EXPECT_THAT(names(), ElementsAre("source.bin", "target.bin"));
+                EXPECT_EQ(contentOf("source.bin"), "262145 bytes of n");
+            }
+        }
+    }
+}
+
+TEST_F(StagedCopyTest, ACompletedCopyOrMoveReplacesTheTargetAndLeavesNothingBeside) {
+    for (const P<IURI>& to : {target, schemeless}) {
+        for (const bool move : {false, true}) {
+            SCOPED_TRACE(std::string(move ? "move to " : "copy to ") + to->toString().toStdString());
+            folder.write("source.bin", "new");
+            folder.write("target.bin", "old, and longer");
+            const P<CProgressLog> progress = createObject<CProgressLog>();
+            // No file system tells that a path without a scheme is there: a move to one keeps its source.
+            const bool moved = move && to == target;
+            EXPECT_EQ(copyOrMove(move, source.get(), to.get(), progress.get()), !move || moved);
+            EXPECT_THAT(progress->reports, ElementsAre(Pair(3, 3)));
+            EXPECT_EQ(contentOf("target.bin"), "new");
+            const std::vector<std::string> left =
+                moved ? std::vector<std::string>{"target.bin"} : std::vector<std::string>{"source.bin", "target.bin"};
+            EXPECT_EQ(names(), left);
+        }
+    }
+}
+
+// As a target that another opener holds has always kept the copy from writing it, it keeps the copy from replacing
+// it, even where the opener would let it go: before the first report, with the error of the open.
+TEST_F(StagedCopyTest, ATargetThatAnotherHoldsOpenStopsTheCopyBeforeItStarts) {
+    folder.write("target.bin", "old");
+    const win32::KernelHandle held(CreateFileW(folder.path("target.bin").c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+    for (const P<IURI>& to : {target, schemeless}) {
+        SCOPED_TRACE(to->toString().toStdString());
+        const P<CProgressLog> progress = createObject<CProgressLog>();
+        EXPECT_THAT([&] { manager->copyFile(source.get(), to.get(), true, progress.get()); },
+                    throwsError<CError>(HasSubstr(win32::getSystemErrorText(ERROR_SHARING_VIOLATION).toStdString())));
+        EXPECT_TRUE(progress->reports.empty());
+        EXPECT_EQ(contentOf("target.bin"), "old");
+        EXPECT_THAT(names(), ElementsAre("source.bin", "target.bin"));
+    }
+}
+
+// The links are made on the Unix side, where Wine cannot make them. A link is an item of its own, which the new file
+// replaces; a second name of a file is that file, which takes the new bytes under both names.
+TEST_F(StagedCopyTest, AMoveOntoALinkReplacesTheLinkAndKeepsWhatItLeadsTo) {
+    struct Case {
+        const char* label;
+        const char* make;
+        const char* realAfterwards;
+    };
+    const Case cases[] = {
+        {"a link", "ln -s real.bin target.bin", "old"},
+        {"a second name", "ln real.bin target.bin", "new"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.label);
+        runUnix(folder, std::string("rm -f real.bin target.bin && printf old >real.bin && ") + each.make);
+        folder.write("source.bin", "new");
+        EXPECT_FALSE(manager->moveFile(source.get(), target.get(), true, stopAt(1).get()));
+        EXPECT_EQ(contentOf("real.bin"), "old");
+        EXPECT_EQ(contentOf("target.bin"), "old");
+        EXPECT_EQ(contentOf("source.bin"), "new");
+
+        EXPECT_TRUE(manager->moveFile(source.get(), target.get(), true, nullptr));
+        EXPECT_EQ(contentOf("target.bin"), "new");
+        EXPECT_EQ(contentOf("real.bin"), each.realAfterwards);
+        EXPECT_EQ(runUnix(folder, "test -L target.bin && echo link || echo file"), "file\n");
+        EXPECT_THAT(names(), ElementsAre("real.bin", "target.bin"));
     }
 }
 
