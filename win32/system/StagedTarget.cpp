@@ -108,7 +108,11 @@ public:
           stream_(createObject<win32::CDiskIOStream>(target, std::move(file))) {}
 
     ~CDiskStagedTarget() override {
-        stream_->close();
+        try {
+            stream_->close();
+        } catch (const CError&) {
+            // The new file goes anyway; nothing may leave a destructor.
+        }
         if (!placed_)
             DeleteFileW(path_.c_str());
     }
