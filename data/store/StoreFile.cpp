@@ -11,7 +11,7 @@ namespace tavo {
 void writeStoreFile(const IURI* uri, std::string_view bytes) {
     if (bytes.size() > INT_MAX)
         throw CInvalidArgError("bytes", "writeStoreFile");
-    if (replaceFileContent(uri, bytes))
+    if (replaceFileContent(uri, bytes) || rewriteFileInPlace(uri, bytes))
         return;
     const P<IOutStream> out = openOutputStream(uri, ShareMode::None, OpenMode::CreateAlways, false);
     out->write(bytes.data(), static_cast<int>(bytes.size()));

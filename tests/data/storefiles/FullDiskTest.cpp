@@ -30,13 +30,18 @@ public:
     }
     SmallDrive(const SmallDrive&) = delete;
     SmallDrive& operator=(const SmallDrive&) = delete;
-    ~SmallDrive() { tryUnix(scratch_, R"(rm -f "$ZEL2_TEST_PREFIX/dosdevices/v:"; umount disk; rmdir disk)"); }
+    // Links beside the drive too, at which the scratch folder's own removal would not end under Wine.
+    ~SmallDrive() {
+        tryUnix(scratch_, R"(rm -f "$ZEL2_TEST_PREFIX/dosdevices/v:"; umount disk; rmdir disk; rm -f -- *)");
+    }
 
     static P<IURI> uri(const char* name) { return uriFromPath("V:\\" + String::fromUTF8(name)); }
 
     // Takes up all the room that is left.
     void fill() const { runUnix(scratch_, "head -c 10000000 /dev/zero >disk/filler 2>/dev/null; [ -s disk/filler ]"); }
     void empty() const { runUnix(scratch_, "rm disk/filler"); }
+    // Where the drive is mounted, as disk/, with room of its own.
+    const ScratchFolder& folder() const { return scratch_; }
 
     static std::vector<std::string> list() {
         std::vector<std::string> names;
@@ -76,6 +81,63 @@ TEST(FullDisk, AStoreWhoseWriteFailsOpensWithEveryValueItHad) {
         EXPECT_EQ(kind.open(SmallDrive::uri(kind.file))->getString("changed", ""), large);
         EXPECT_THAT(SmallDrive::list(), ElementsAre(kind.file));
         std::filesystem::remove(std::filesystem::path(L"V:\\") / kind.file);
+    }
+}
+
+// The store's file is disk/F, on the small drive, which the store reaches through a second name, other-F.
+struct SecondName {
+    const char* what;
+    const char* command;
+    // Of the second name: on the drive, or in the folder above it, which has room.
+    bool onTheDrive;
+};
+
+const SecondName kSecondNames[] = {
+    // Its new text finds no room beside it.
+    {"a second name of the file", "ln disk/F disk/other-F", true},
+    // Its new text finds room beside the link, but not in the file.
+    {"a link from a folder with room", "ln -s disk/F other-F", false},
+};
+
+TEST(FullDisk, EveryNameOfAFileThatIsWrittenInPlaceKeepsItsSettings) {
+    const SmallDrive drive;
+    const String large = String::fromUTF8(std::string(20000, 'x'));
+    for (const StoreKind& kind : kStoreKinds) {
+        for (const SecondName& second : kSecondNames) {
+            SCOPED_TRACE(std::string(kind.file) + ", " + second.what);
+            fillStore(*kind.open(SmallDrive::uri(kind.file)));
+            std::string command = second.command;
+            for (size_t at; (at = command.find('F')) != command.npos;)
+                command.replace(at, 1, kind.file);
+            runUnix(drive.folder(), command);
+            const std::string otherName = "other-" + std::string(kind.file);
+            const P<IURI> other =
+                second.onTheDrive ? SmallDrive::uri(otherName.c_str()) : drive.folder().uri(otherName);
+
+            const auto store = kind.open(other);
+            drive.fill();
+            try {
+                store->setString("changed", large);
+                store->flush();
+                ADD_FAILURE() << "the drive had room";
+            } catch (const CError& error) {
+                EXPECT_EQ(error.getDescription(), win32::getSystemErrorText(ERROR_DISK_FULL));
+            }
+            for (const P<IURI>& name : {SmallDrive::uri(kind.file), other})
+                expectFileFilled(kind, name, "changed");
+            using Names = std::vector<std::string>;
+            const Names onTheDrive =
+                second.onTheDrive ? Names{"filler", otherName, kind.file} : Names{"filler", kind.file};
+            const Names above = second.onTheDrive ? Names{"disk"} : Names{"disk", otherName};
+            EXPECT_EQ(SmallDrive::list(), onTheDrive);
+            EXPECT_EQ(listFolder(drive.folder()), above);
+
+            drive.empty();
+            store->flush();
+            for (const P<IURI>& name : {SmallDrive::uri(kind.file), other})
+                EXPECT_EQ(kind.open(name)->getString("changed", ""), large);
+            runUnix(drive.folder(), "rm -f disk/* other-*");
+        }
     }
 }
 

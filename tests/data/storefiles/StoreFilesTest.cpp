@@ -1,9 +1,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,11 +18,18 @@
 #include "tests/support/ImportHook.h"
 #include "tests/support/Matchers.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/UnixTools.h"
 
 namespace tavo {
 namespace {
 
 using testing::ElementsAre;
+
+// A folder that may hold Unix links, at which its own removal would not end under Wine: the Unix side empties it.
+class FolderWithLinks : public ScratchFolder {
+public:
+    ~FolderWithLinks() { tryUnix(*this, "rm -rf -- *"); }
+};
 
 // What the hooks below saw at the moment that the new file was to take the old one's place.
 struct Moment {
@@ -43,17 +53,16 @@ std::string readPath(const wchar_t* path) {
 }
 
 // A process cut off here leaves what the hook sees on the disk.
-BOOL WINAPI cutOffBeforeReplacing(const wchar_t* replaced, const wchar_t* replacement, const wchar_t*, DWORD, void*,
-                                  void*) {
+BOOL WINAPI cutOffBeforeReplacing(const wchar_t* replacement, const wchar_t* replaced, DWORD) {
     moment = {readPath(replaced), readPath(replacement)};
     SetLastError(ERROR_SHARING_VIOLATION);
     return FALSE;
 }
 
-// What Windows does when it cannot rename the new file after it has removed the old one.
-BOOL WINAPI removeAndFailToReplace(const wchar_t* replaced, const wchar_t*, const wchar_t*, DWORD, void*, void*) {
+// Another process removes the old file just before the new one is to take its place, which then cannot.
+BOOL WINAPI removeAndFailToMove(const wchar_t*, const wchar_t* replaced, DWORD) {
     DeleteFileW(replaced);
-    SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
 }
 
@@ -74,7 +83,7 @@ const Fault kFaults[] = {
     {"the data does not reach the disk",
      [] { return std::make_shared<ImportHook>(kTestProgram, "FlushFileBuffers", failToFlush); }},
     {"the process is cut off before the replacement",
-     [] { return std::make_shared<ImportHook>(kTestProgram, "ReplaceFileW", cutOffBeforeReplacing); }},
+     [] { return std::make_shared<ImportHook>(kTestProgram, "MoveFileExW", cutOffBeforeReplacing); }},
 };
 
 TEST(StoreFiles, AWriteThatFailsOnTheWayLeavesTheOldFileWholeAndNoOtherFile) {
@@ -130,24 +139,18 @@ TEST(StoreFiles, ANewFileThatCannotTakeItsPlaceGoes) {
     }
 }
 
-TEST(StoreFiles, WhereWindowsTookTheOldFileAwayTheNewOneTakesItsPlaceOrStays) {
+TEST(StoreFiles, WhereTheOldFileWentMeanwhileTheNewOneStaysUntilALaterFlush) {
     for (const StoreKind& kind : kStoreKinds) {
         SCOPED_TRACE(kind.file);
         const ScratchFolder folder;
         const auto store = kind.open(folder.uri(kind.file));
         fillStore(*store);
         {
-            const ImportHook replace(kTestProgram, "ReplaceFileW", removeAndFailToReplace);
-            store->setString("changed", "once");
-            store->flush();
-            EXPECT_THAT(listFolder(folder), ElementsAre(kind.file));
-            EXPECT_EQ(kind.open(folder.uri(kind.file))->getString("changed", ""), "once");
-
             // The new file then holds the only copy, which must not go.
-            const ImportHook move(kTestProgram, "MoveFileExW", failToMove);
+            const ImportHook move(kTestProgram, "MoveFileExW", removeAndFailToMove);
             EXPECT_THROW(
                 {
-                    store->setString("changed", "twice");
+                    store->setString("changed", "once");
                     store->flush();
                 },
                 CFileError);
@@ -158,41 +161,187 @@ TEST(StoreFiles, WhereWindowsTookTheOldFileAwayTheNewOneTakesItsPlaceOrStays) {
         folder.write(kind.file, folder.read(left[0]));
         const auto reread = kind.open(folder.uri(kind.file));
         expectFilled(*reread);
-        EXPECT_EQ(reread->getString("changed", ""), "twice");
+        EXPECT_EQ(reread->getString("changed", ""), "once");
+
+        store->setString("changed", "twice");
+        store->flush();
+        EXPECT_THAT(listFolder(folder), ElementsAre(kind.file));
+        EXPECT_EQ(kind.open(folder.uri(kind.file))->getString("changed", ""), "twice");
     }
 }
 
-TEST(StoreFiles, AFileThatARenameWouldCutOffIsWrittenInPlace) {
+// A process that runs until the object ends it.
+class RunningProcess {
+public:
+    RunningProcess() {
+        std::wstring command = L"cmd.exe";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof(startup);
+        if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                            &startup, &process_))
+            throw std::runtime_error("no process");
+    }
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+    ~RunningProcess() {
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, INFINITE);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+    }
+
+    DWORD id() const { return process_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION process_{};
+};
+
+TEST(StoreFiles, AFlushRemovesTheNewFilesThatWritersWhichHaveEndedLeftBesideItsFileAndNothingElse) {
     for (const StoreKind& kind : kStoreKinds) {
         SCOPED_TRACE(kind.file);
-        const ScratchFolder folder;
+        const FolderWithLinks folder;
         const auto store = kind.open(folder.uri(kind.file));
         store->setString("a", "old");
         store->flush();
-        const std::wstring other = folder.path("other name").native();
-        ASSERT_TRUE(CreateHardLinkW(other.c_str(), folder.path(kind.file).c_str(), nullptr));
+        const RunningProcess running;
+        const std::string ended = std::to_string(RunningProcess().id()), self = std::to_string(GetCurrentProcessId());
+        const std::string file = kind.file;
+        std::string upper = file;
+        for (char& each : upper)
+            each = static_cast<char>(std::toupper(static_cast<unsigned char>(each)));
+        const std::vector<std::string> leftovers = {
+            file + ".~new-" + ended + "-3",
+            upper + ".~new-" + ended + "-5",
+        };
+        const std::vector<std::string> others = {
+            file + ".~new-" + std::to_string(running.id()) + "-3",
+            // Another copy of the library in this process may be writing it.
+            file + ".~new-" + self + "-4000000000",
+            file + ".~new-" + ended,
+            file + ".~new-" + ended + "-3x",
+            file + ".~new-x-3",
+            file + ".~new-" + ended + "-99999999999",
+            file + ".~new--3",
+            "other" + file + ".~new-" + ended + "-3",
+            file + ".~old-" + ended + "-3",
+            "target",
+        };
+        for (const std::string& name : leftovers)
+            folder.write(name, "left");
+        for (const std::string& name : others)
+            folder.write(name, "other");
+        // Neither a folder nor a link of such a name is a new file of the store's.
+        const std::string folderName = file + ".~new-" + ended + "-6", linkName = file + ".~new-" + ended + "-7";
+        std::filesystem::create_directory(folder.path(folderName));
+        runUnix(folder, "ln -s target '" + linkName + "'");
+
         store->setString("a", "new");
         store->flush();
-        EXPECT_EQ(folder.read("other name"), folder.read(kind.file));
+        std::vector<std::string> expected = others;
+        expected.insert(expected.end(), {file, folderName, linkName});
+        std::ranges::sort(expected);
+        EXPECT_EQ(listFolder(folder), expected);
+        EXPECT_EQ(folder.read("target"), "other");
         EXPECT_EQ(kind.open(folder.uri(kind.file))->getString("a", ""), "new");
-        EXPECT_THAT(listFolder(folder), ElementsAre("other name", kind.file));
+    }
+}
 
-        // Nor does a file take the place of a folder.
-        const ScratchFolder another;
-        const auto misplaced = kind.open(another.uri(kind.file));
-        std::filesystem::create_directory(another.path(kind.file));
+// The store's file is real/F, which the store reaches through another name; a link lies inside the folder.
+struct SecondName {
+    const char* what;
+    const char* name;
+    const char* command;
+    // What the Unix side must answer afterwards.
+    const char* kept;
+};
+
+const SecondName kSecondNames[] = {
+    {"a link into another folder", "F", "ln -s real/F F", "[ -L F ] && readlink F"},
+    {"a link beside its file", "real/link F", "ln -s F 'real/link F'",
+     "[ -L 'real/link F' ] && readlink 'real/link F'"},
+    {"a second name of the file", "F", "ln real/F F", "[ ! -L F ] && stat -c %h F"},
+};
+
+// Replaces F by the file's name in a row.
+std::string named(std::string_view text, const char* file) {
+    std::string result;
+    for (const char each : text)
+        result += each == 'F' ? std::string(file) : std::string(1, each);
+    return result;
+}
+
+TEST(StoreFiles, AFileThatARenameWouldCutOffIsWrittenInPlaceAndHoldsTheNewSettingsUnderEveryName) {
+    for (const StoreKind& kind : kStoreKinds) {
+        for (const SecondName& second : kSecondNames) {
+            SCOPED_TRACE(std::string(kind.file) + ", " + second.what);
+            const FolderWithLinks folder;
+            const std::string real = "real/" + std::string(kind.file), name = named(second.name, kind.file);
+            std::filesystem::create_directory(folder.path("real"));
+            fillStore(*kind.open(folder.uri(real)));
+            runUnix(folder, named(second.command, kind.file));
+            const std::string kept = runUnix(folder, named(second.kept, kind.file));
+
+            const auto store = kind.open(folder.uri(name));
+            expectFilled(*store);
+            store->setString("a", "new");
+            store->flush();
+            EXPECT_EQ(runUnix(folder, named(second.kept, kind.file)), kept);
+            for (const std::string& each : {real, name}) {
+                const auto reread = kind.open(folder.uri(each));
+                expectFilled(*reread);
+                EXPECT_EQ(reread->getString("a", ""), "new") << each;
+            }
+            // No new file is left beside either name.
+            if (name.starts_with("real/")) {
+                EXPECT_THAT(listFolder(folder), ElementsAre("real"));
+                EXPECT_THAT(listFolder(folder, "real"), ElementsAre(name.substr(5), kind.file));
+            } else {
+                EXPECT_THAT(listFolder(folder), ElementsAre("real", kind.file));
+                EXPECT_THAT(listFolder(folder, "real"), ElementsAre(kind.file));
+            }
+        }
+    }
+}
+
+TEST(StoreFiles, AFileDoesNotTakeThePlaceOfAFolder) {
+    for (const StoreKind& kind : kStoreKinds) {
+        SCOPED_TRACE(kind.file);
+        const ScratchFolder folder;
+        const auto misplaced = kind.open(folder.uri(kind.file));
+        std::filesystem::create_directory(folder.path(kind.file));
         EXPECT_THROW(
             {
                 misplaced->setString("a", "b");
                 misplaced->flush();
             },
             CFileAccessDeniedError);
-        EXPECT_TRUE(std::filesystem::is_directory(another.path(kind.file)));
-        EXPECT_THAT(listFolder(another), ElementsAre(kind.file));
+        EXPECT_TRUE(std::filesystem::is_directory(folder.path(kind.file)));
+        EXPECT_THAT(listFolder(folder), ElementsAre(kind.file));
     }
 }
 
-TEST(StoreFiles, TheFileKeepsItsAttributes) {
+// That of the first new file, which is to take the place of the file that the test made.
+std::optional<FILETIME> creationTimeGiven;
+
+BOOL WINAPI recordCreationTime(HANDLE file, const FILETIME* created, const FILETIME* accessed,
+                               const FILETIME* written) {
+    if (created && !creationTimeGiven)
+        creationTimeGiven = *created;
+    static const auto original = reinterpret_cast<decltype(&SetFileTime)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetFileTime")));
+    return original(file, created, accessed, written);
+}
+
+FILETIME creationTimeOf(const std::wstring& path) {
+    FILETIME created{};
+    const HANDLE file =
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    GetFileTime(file, &created, nullptr, nullptr);
+    CloseHandle(file);
+    return created;
+}
+
+TEST(StoreFiles, TheFileKeepsItsAttributesAndItsCreationTime) {
     for (const StoreKind& kind : kStoreKinds) {
         SCOPED_TRACE(kind.file);
         const ScratchFolder folder;
@@ -201,9 +350,26 @@ TEST(StoreFiles, TheFileKeepsItsAttributes) {
         store->flush();
         const std::wstring path = folder.path(kind.file).native();
         ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
-        store->setString("a", "new");
-        store->flush();
+        // 2001-01-01, where the file system keeps it; Wine's does not, but says what it keeps instead.
+        const FILETIME past{0x2E0B4000, 0x01C07385};
+        const HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        SetFileTime(file, &past, nullptr, nullptr);
+        CloseHandle(file);
+        const FILETIME created = creationTimeOf(path);
+
+        creationTimeGiven.reset();
+        {
+            const ImportHook hook(kTestProgram, "SetFileTime", recordCreationTime);
+            store->setString("a", "new");
+            store->flush();
+        }
         EXPECT_EQ(GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, DWORD{FILE_ATTRIBUTE_HIDDEN});
+        ASSERT_TRUE(creationTimeGiven) << "the new file was given no creation time";
+        EXPECT_EQ(CompareFileTime(&*creationTimeGiven, &created), 0);
+        if (CompareFileTime(&created, &past) == 0) {
+            const FILETIME now = creationTimeOf(path);
+            EXPECT_EQ(CompareFileTime(&now, &past), 0);
+        }
         EXPECT_EQ(kind.open(folder.uri(kind.file))->getString("a", ""), "new");
     }
 }
