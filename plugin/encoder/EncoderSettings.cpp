@@ -30,9 +30,11 @@ void setIfPositive(Setting& setting, int32_t value) {
 }
 
 void applyRateControl(AVCodecContext& context, const FormatOptions& options) {
-    const int rate = options.nVideoBitRate;
-    context.bit_rate_tolerance = rate / 10;
-    context.bit_rate = rate - context.bit_rate_tolerance;
+    const VideoRates rates = chooseVideoRates(options, context.codec_id);
+    context.bit_rate = rates.bitRate;
+    context.bit_rate_tolerance = rates.tolerance;
+    context.rc_min_rate = rates.minRate;
+    context.rc_max_rate = rates.maxRate;
     context.rc_buffer_size = options.nRcBufferSize > 0 ? options.nRcBufferSize : kDefaultRcBufferBits;
     context.qcompress = 0.5f;
     context.qblur = 0.5f;
@@ -44,18 +46,10 @@ void applyRateControl(AVCodecContext& context, const FormatOptions& options) {
         context.qmax = options.nQMax;
     }
     if (options.bVideoVbr) {
-        setIfPositive(context.rc_min_rate, options.nVideoMinRate);
-        context.rc_max_rate = std::max(options.nVideoMaxRate, rate);
         setIfPositive(context.qmin, options.nVbrQMin);
         setIfPositive(context.qmax, options.nVbrQMax);
-    } else {
-        context.rc_min_rate = context.rc_max_rate = context.bit_rate;
     }
     context.qmax = std::min(context.qmax, kMaxQuantiser);
-    // Of a stream that the pictures do not fill, a minimum rate makes the encoder stuff every picture, and FFmpeg's
-    // MPEG-4 stuffing breaks some of the B-frames that it follows: there the rate may fall short instead.
-    if (context.codec_id == AV_CODEC_ID_MPEG4 && context.max_b_frames > 0)
-        context.rc_min_rate = 0;
 }
 
 bool isPcm(AVCodecID codec) {
@@ -94,6 +88,25 @@ int64_t toBitsPerSecond(int64_t audioRate) {
 }
 
 } // namespace
+
+VideoRates chooseVideoRates(const FormatOptions& options, AVCodecID codec) {
+    const int rate = options.nVideoBitRate;
+    VideoRates rates = {.tolerance = rate / 10};
+    // Aimed below the target, which the rate control overshoots, unless the host's minimum forbids that.
+    rates.bitRate = rate - rates.tolerance;
+    if (options.bVideoVbr) {
+        rates.maxRate = std::max(options.nVideoMaxRate, rate);
+        rates.minRate = std::min<int64_t>(std::max(options.nVideoMinRate, 0), rates.maxRate);
+        rates.bitRate = std::max(rates.bitRate, rates.minRate);
+    } else {
+        rates.minRate = rates.maxRate = rates.bitRate;
+    }
+    // Of a stream that the pictures do not fill, a minimum rate makes the encoder stuff every picture, and FFmpeg's
+    // MPEG-4 stuffing breaks some of the B-frames that it follows: there the rate may fall short instead.
+    if (codec == AV_CODEC_ID_MPEG4 && options.nMaxBFrames > 0)
+        rates.minRate = 0;
+    return rates;
+}
 
 void applyVideoOptions(AVCodecContext& context, const FormatOptions& options) {
     context.pix_fmt = AV_PIX_FMT_YUV420P;

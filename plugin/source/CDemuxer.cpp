@@ -44,6 +44,15 @@ DurationSource toDurationSource(AVDurationEstimationMethod method) {
     return method == AVFMT_DURATION_FROM_PTS ? DurationSource::Measured : DurationSource::Declared;
 }
 
+// The rate that a bare stream of pictures names is the highest it may reach, often the highest there is: what FFmpeg
+// reckons from it is no length. That of a bare sound stream is near, for its rate seldom varies.
+bool areLengthsGuessed(AVDurationEstimationMethod method, std::span<AVStream* const> streams) {
+    return method == AVFMT_DURATION_FROM_BITRATE && std::ranges::any_of(streams, [](const AVStream* stream) {
+               return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO &&
+                      !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+           });
+}
+
 int64_t toTimestamp(double time, AVRational timeBase) {
     constexpr double kLimit = 0x1p61; // leaves FFmpeg room to add
     return std::llround(std::clamp(time * timeBase.den / timeBase.num, -kLimit, kLimit));
@@ -54,7 +63,8 @@ int64_t toTimestamp(double time, AVRational timeBase) {
 CDemuxer::CDemuxer(P<ISeekableInStream> stream) : stream_(std::move(stream)) {
     open();
     durationSource_ = toDurationSource((*container_)->duration_estimation_method);
-    if ((*container_)->duration != AV_NOPTS_VALUE)
+    hasGuessedLengths_ = areLengthsGuessed((*container_)->duration_estimation_method, getStreams());
+    if ((*container_)->duration != AV_NOPTS_VALUE && !hasGuessedLengths_)
         containerDuration_ = toSeconds((*container_)->duration, {1, AV_TIME_BASE});
 }
 
@@ -203,7 +213,7 @@ StreamSpan CDemuxer::getSpan(int streamIndex) const {
     StreamSpan span = {.wanted = isSelected(streamIndex)};
     if (stream.start_time != AV_NOPTS_VALUE)
         span.start = toSeconds(stream.start_time, stream.time_base);
-    if (stream.duration != AV_NOPTS_VALUE)
+    if (stream.duration != AV_NOPTS_VALUE && !hasGuessedLengths_)
         span.duration = toSeconds(stream.duration, stream.time_base);
     for (const TrackKind kind : kTrackKinds) {
         if (selected_[kind] == streamIndex && measuredDurations_[kind] > 0)

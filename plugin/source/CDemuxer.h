@@ -81,7 +81,8 @@ private:
     std::unique_ptr<CInputContainer> container_;
     PerTrack<int> selected_ = {kNoStream, kNoStream};
     DurationSource durationSource_ = DurationSource::Declared;
-    bool isJoined_ = false; // from several recordings, each with its own clock
+    bool isJoined_ = false;          // from several recordings, each with its own clock
+    bool hasGuessedLengths_ = false; // the durations that FFmpeg gives are none
     double containerDuration_ = kUnknownDuration;
     PerTrack<double> measuredDurations_ = {kUnknownDuration, kUnknownDuration};
 

@@ -185,5 +185,47 @@ TEST(EncoderSettings, TheRateLimitsFollowTheOptions) {
         EXPECT_THAT(limitsOf(options, codec), testing::ElementsAre(900'000, 900'000, 900'000, 2));
 }
 
+// FFmpeg refuses a bit rate outside the minimum and the maximum.
+TEST(EncoderSettings, TheRatesLieWithinTheHostsLimits) {
+    constexpr int kNone = 0;
+    constexpr AVCodecID kMpeg1 = AV_CODEC_ID_MPEG1VIDEO, kMpeg2 = AV_CODEC_ID_MPEG2VIDEO, kMpeg4 = AV_CODEC_ID_MPEG4;
+    const struct {
+        bool isVbr;
+        int minRate, maxRate;
+        AVCodecID codec;
+        int bFrames;
+        std::vector<int64_t> expected; // bit rate, minimum, maximum
+    } cases[] = {
+        {true, 200'000, kNone, kMpeg2, 0, {900'000, 200'000, 1'000'000}},
+        {true, 900'000, 3'000'000, kMpeg2, 0, {900'000, 900'000, 3'000'000}},
+        {true, 950'000, kNone, kMpeg2, 0, {950'000, 950'000, 1'000'000}},
+        {true, 1'000'000, 1'000'000, kMpeg2, 0, {1'000'000, 1'000'000, 1'000'000}},
+        {true, 1'000'000, 1'000'000, kMpeg4, 0, {1'000'000, 1'000'000, 1'000'000}},
+        {true, 1'000'000, 1'000'000, kMpeg4, 2, {1'000'000, 0, 1'000'000}},
+        {true, 1'000'000, 1'000'000, kMpeg1, 2, {1'000'000, 1'000'000, 1'000'000}},
+        // A minimum above the target
+        {true, 1'200'000, kNone, kMpeg2, 0, {1'000'000, 1'000'000, 1'000'000}},
+        {true, 1'200'000, 2'000'000, kMpeg2, 0, {1'200'000, 1'200'000, 2'000'000}},
+        {true, 3'000'000, 2'000'000, kMpeg2, 0, {2'000'000, 2'000'000, 2'000'000}},
+        // A maximum below the target is no maximum.
+        {true, kNone, 500'000, kMpeg2, 0, {900'000, 0, 1'000'000}},
+        {true, 1'000'000, 500'000, kMpeg2, 0, {1'000'000, 1'000'000, 1'000'000}},
+        {true, -5, kNone, kMpeg2, 0, {900'000, 0, 1'000'000}},
+        // Without a variable rate, the host's limits do not count.
+        {false, 1'000'000, 1'000'000, kMpeg2, 0, {900'000, 900'000, 900'000}},
+        {false, 200'000, 3'000'000, kMpeg4, 2, {900'000, 0, 900'000}},
+    };
+    for (const auto& [isVbr, minRate, maxRate, codec, bFrames, expected] : cases) {
+        FormatOptions options = with(&FormatOptions::nMaxBFrames, bFrames);
+        options.bVideoVbr = isVbr;
+        options.nVideoMinRate = minRate;
+        options.nVideoMaxRate = maxRate;
+        const ffmpeg::VideoRates rates = ffmpeg::chooseVideoRates(options, codec);
+        EXPECT_THAT((std::vector{rates.bitRate, rates.minRate, rates.maxRate}), testing::ElementsAreArray(expected))
+            << isVbr << ' ' << minRate << ' ' << maxRate << ' ' << avcodec_get_name(codec) << ' ' << bFrames;
+        EXPECT_EQ(rates.tolerance, 100'000);
+    }
+}
+
 } // namespace
 } // namespace zel2::common

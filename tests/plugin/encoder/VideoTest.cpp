@@ -155,6 +155,39 @@ TEST_F(VideoEncoding, Mpeg4KeepsItsRateAndEveryBFrameReadable) {
     EXPECT_EQ(tavo::decodingWarnings(folder, names), "");
 }
 
+// Where the host's minimum is its target, nothing below the target may reach FFmpeg, which refuses a rate under its
+// minimum.
+TEST_F(VideoEncoding, AConstantRateIsWrittenAtThatRateInEveryContainer) {
+    constexpr int kCount = 50;
+    constexpr int kRate = 500'000;
+    FormatOptions options = with(&FormatOptions::nWidth, 176, with(&FormatOptions::nHeight, 144));
+    options.bVideoVbr = true;
+    options.nVideoBitRate = options.nVideoMinRate = options.nVideoMaxRate = kRate;
+    tavo::ffmpeg(folder,
+                 "-f lavfi -i testsrc2=s=176x144:r=25:d=2 -vf shuffleplanes=0:2:1 -pix_fmt yuv420p -f rawvideo in");
+    const std::string pictures = folder.read("in");
+    const size_t size = pictures.size() / kCount;
+    std::vector<std::string> names;
+    for (const char* extension : {"mp4", "mov", "mkv", "avi", "3gp", "mpg", "ts", "m2v", "m1v", "h263"}) {
+        for (const int bFrames : {0, 2}) {
+            options.nMaxBFrames = bFrames;
+            const std::string& name = names.emplace_back(std::to_string(bFrames) + '.' + extension);
+            const P<IFormat> format = create(name, options);
+            ASSERT_NO_THROW(format->open()) << name;
+            for (int i = 0; i < kCount; ++i)
+                writePicture(format, std::string_view(pictures).substr(i * size, size), options);
+            format->close();
+            const std::string bytes = ffprobe(folder, "-select_streams v -show_entries packet=size -of csv=p=0 " +
+                                                          name + " | awk '{ s += $1 } END { print s }'");
+            EXPECT_NEAR(std::stod(bytes) * 8 * 25 / kCount, kRate, 0.1 * kRate) << name;
+        }
+    }
+    decodeAll(names, kAsYV12);
+    for (const std::string& name : names)
+        EXPECT_EQ(folder.read(name + ".raw").size(), pictures.size()) << name;
+    EXPECT_EQ(tavo::decodingWarnings(folder, names), "");
+}
+
 TEST_F(VideoEncoding, TheLogLiesBesideTheFileWhateverItsUri) {
     for (const std::string tail : {"", "?a=1", "#b"}) {
         const std::string name = std::to_string(tail.size()) + " %s #ü%41.avi";

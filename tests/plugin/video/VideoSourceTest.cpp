@@ -87,6 +87,29 @@ TEST_P(VideoSource, FindsBothStreamsInTheSecondPartOfAJoinedFile) {
     EXPECT_NEAR(rest.pcm().size() / (48000 * 4.0), 1, 0.04);
 }
 
+// FFmpeg reckons the length of a bare MPEG-1 stream from the rate that its header names, which an encoder of a
+// variable rate writes as the highest there is.
+TEST_P(VideoSource, AnswersNoLengthThatTheFileDoesNotKnow) {
+    const struct {
+        std::string name, codec;
+        double duration;
+    } files[] = {{"raw.m1v", "mpeg1video", -1},
+                 {"raw.m2v", "mpeg2video", -1},
+                 {"raw.264", "libx264", -1},
+                 {"a.mpg", "mpeg1video", 10},
+                 {"a.mkv", "mpeg1video", 10}};
+    for (const auto& [name, codec, duration] : files) {
+        ffmpeg(folder, pattern("64x48", 10) + "-c:v " + codec + ' ' + name);
+        const TestSource source = openSource(name, kReadVideo);
+        EXPECT_NEAR(source->getDuration(), duration, 0.001) << name;
+        EXPECT_EQ(readAll(source).pictures.size(), 250u) << name;
+    }
+    // The reckoning holds for a sound of a constant rate, and a cover is no stream of pictures.
+    ffmpeg(folder, tone(3) + pattern("64x48", 0.04) +
+                       "-map 0 -map 1 -c:v mjpeg -disposition:v attached_pic -b:a 128k -write_xing 0 cover.mp3");
+    EXPECT_NEAR(openSource("cover.mp3", kReadAudio)->getDuration(), 3, 0.05);
+}
+
 TEST_P(VideoSource, SaysWhyItCannotOpenAndStaysClosed) {
     ffmpeg(folder, tone(0.2) + "sound.wav");
     ffmpeg(folder, pattern("64x48", 0.2) + tone(0.2) + "a.mp4");
