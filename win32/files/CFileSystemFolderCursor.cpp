@@ -41,7 +41,7 @@ CFileSystemFolderCursor::CFileSystemFolderCursor(const IURI* folder, const Strin
     }
     if (!findHandle_)
         findData_ = {};
-    skipUnlisted();
+    skipDotEntries();
 }
 
 void CFileSystemFolderCursor::readNext() {
@@ -52,7 +52,7 @@ void CFileSystemFolderCursor::readNext() {
         findHandle_.reset();
 }
 
-void CFileSystemFolderCursor::skipUnlisted() {
+void CFileSystemFolderCursor::skipDotEntries() {
     while (findHandle_ && isUnlisted(findData_))
         readNext();
 }
@@ -64,7 +64,7 @@ bool CFileSystemFolderCursor::moveNext() {
     }
     if (findHandle_) {
         readNext();
-        skipUnlisted();
+        skipDotEntries();
     }
     return static_cast<bool>(findHandle_);
 }

@@ -39,7 +39,7 @@ public:
     String getTypeName() const override;
 
 private:
-    void skipUnlisted();
+    void skipDotEntries();
     void readNext();
 
     CURI folderURI_;
