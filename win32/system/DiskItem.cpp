@@ -2,8 +2,6 @@
 
 #include <winternl.h>
 
-#include <cwctype>
-
 #include "core/error/Errors.h"
 #include "core/error/IStringLocalizer.h"
 #include "core/error/Win32Error.h"
@@ -49,16 +47,6 @@ const Functions& functions() {
 
 bool isNameSurrogate(DWORD tag) {
     return tag == 0 || IsReparseTagNameSurrogate(tag);
-}
-
-bool equalIgnoringCase(std::wstring_view first, std::wstring_view second) {
-    if (first.size() != second.size())
-        return false;
-    for (size_t at = 0; at < first.size(); ++at) {
-        if (std::towupper(first[at]) != std::towupper(second[at]))
-            return false;
-    }
-    return true;
 }
 
 // The normalised path with the drive's letter, or none where Windows tells none.

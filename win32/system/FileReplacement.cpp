@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <cwctype>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +23,7 @@
 namespace tavo {
 namespace {
 
+using win32::equalIgnoringCase;
 using win32::KernelHandle;
 
 // Of the names that a new file tries; each but the first is taken already, by a process that was cut off.
@@ -78,16 +78,6 @@ Target examine(const std::wstring& path) {
     if (code == ERROR_ACCESS_DENIED)
         throw CFileAccessDeniedError(uri);
     win32::raiseWin32Error(code, nullString, uri);
-}
-
-bool equalIgnoringCase(std::wstring_view first, std::wstring_view second) {
-    if (first.size() != second.size())
-        return false;
-    for (size_t at = 0; at < first.size(); ++at) {
-        if (std::towupper(first[at]) != std::towupper(second[at]))
-            return false;
-    }
-    return true;
 }
 
 // The new files that this copy of the library left behind and writes no more: one that holds the only copy of a

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cwctype>
+
 #include "core/text/String.h"
 #include "win32/system/CPathes.h"
 #include "win32/system/WindowsVersion.h"
@@ -25,6 +27,16 @@ bool isDriveLetter(wchar_t character) {
 
 std::wstring_view withoutLongPrefix(std::wstring_view path) {
     return path.starts_with(kLongPrefix) ? path.substr(kLongPrefix.size()) : path;
+}
+
+bool equalIgnoringCase(std::wstring_view first, std::wstring_view second) {
+    if (first.size() != second.size())
+        return false;
+    for (size_t at = 0; at < first.size(); ++at) {
+        if (std::towupper(first[at]) != std::towupper(second[at]))
+            return false;
+    }
+    return true;
 }
 
 bool endsWithSeparator(std::wstring_view path) {

@@ -20,6 +20,8 @@ bool isDriveLetter(wchar_t character);
 std::wstring_view withoutLongPrefix(std::wstring_view path);
 
 bool endsWithSeparator(std::wstring_view path);
+// As Windows compares names, ignoring case.
+bool equalIgnoringCase(std::wstring_view first, std::wstring_view second);
 bool endsWithSeparator(const String& path);
 // A drive's root, C:\ or \\?\C:\.
 bool isDriveRoot(std::wstring_view path);
