@@ -1,6 +1,7 @@
 #include "plugin/source/CDemuxer.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "data/values/Scalars.h"
@@ -19,6 +20,19 @@ constexpr double kMeasuringWindow = 3;
 constexpr int64_t kLastSampleSize = 1 << 20;
 constexpr int64_t kSmallestPart = 4096;
 constexpr int kMaxReorderedPictures = 16;
+// The first video packets, among which a packed stream shows that it is one.
+constexpr int kPackingWindow = 48;
+constexpr uint8_t kPictureStartCode[] = {0, 0, 1, 0xB6};
+
+// A packet of MPEG-4 video that holds more than one picture.
+bool isPacked(const AVPacket& packet) {
+    const uint8_t* const end = packet.data + packet.size;
+    const auto find = [&](const uint8_t* from) {
+        return std::search(from, end, std::begin(kPictureStartCode), std::end(kPictureStartCode));
+    };
+    const uint8_t* const first = find(packet.data);
+    return first != end && find(first + 1) != end;
+}
 
 class ProbeOptions {
 public:
@@ -112,6 +126,10 @@ void CDemuxer::select(const PerTrack<int>& streamIndices) {
         measureDurations();
     else if (selected_[kVideo] != kNoStream && isFormat("mov,mp4,m4a,3gp,3g2,mj2"))
         measureReorderedVideo();
+    if (selected_[kVideo] != kNoStream) {
+        findPackedVideo();
+        videoLayout_.decodesAhead = showsDecodingAhead(selected_[kVideo]);
+    }
 }
 
 // Samples the clock from the end backwards, in steps that shrink so that a short first part shows as well.
@@ -198,6 +216,46 @@ void CDemuxer::measureReorderedVideo() {
         more = packet->dts < last;
     }
     rewind();
+}
+
+// A file such as AVI stores each picture in a slot of its own, in the order of decoding, and says no more of when it is
+// shown; a copy into another format may give the same times for presentation. An encoder that reorders for B-frames and
+// packs them holds pictures back at times and leaves their slots empty, and FFmpeg lists no packets for those: they are
+// no gap in what the file shows. The index still shows where each was left.
+void CDemuxer::findPackedVideo() {
+    AVStream& stream = *getStreams()[selected_[kVideo]];
+    const AVRational rate = stream.r_frame_rate;
+    if (stream.codecpar->codec_id != AV_CODEC_ID_MPEG4 || rate.num <= 0 || rate.den <= 0)
+        return;
+    rewind();
+    bool keepsPresentationTimes = false;
+    bool isPackedStream = false;
+    for (int count = 0; count < kPackingWindow && !isPackedStream;) {
+        const PacketPtr packet = read();
+        if (!packet)
+            break;
+        if (packet->stream_index != stream.index)
+            continue;
+        keepsPresentationTimes |= packet->pts != AV_NOPTS_VALUE && packet->pts != packet->dts;
+        isPackedStream = isPacked(*packet);
+        ++count;
+    }
+    rewind();
+    videoLayout_.isPacked = isPackedStream && !keepsPresentationTimes;
+    if (!videoLayout_.isPacked)
+        return;
+    const AVRational slot = av_inv_q(rate);
+    const int count = avformat_index_get_entries_count(&stream);
+    int64_t firstSlot = 0;
+    for (int i = 0; i < count; ++i) {
+        const int64_t timestamp = avformat_index_get_entry(&stream, i)->timestamp;
+        const int64_t slotNumber = av_rescale_q_rnd(timestamp, stream.time_base, slot, AV_ROUND_NEAR_INF);
+        if (i == 0)
+            firstSlot = slotNumber;
+        const int frames = static_cast<int>(std::clamp<int64_t>(slotNumber - firstSlot - i, 0, INT_MAX));
+        if (frames != (videoLayout_.holding.empty() ? 0 : videoLayout_.holding.back().frames))
+            videoLayout_.holding.push_back({timestamp, frames});
+    }
 }
 
 bool CDemuxer::isSelected(int streamIndex) const {

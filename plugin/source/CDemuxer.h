@@ -29,9 +29,8 @@ public:
     // A stream without a start time starts at 0. Its duration may be unknown although the container's is not.
     StreamSpan getSpan(int streamIndex) const;
 
-    // Whether the stream's first packets, where they have been read already, show decoding times that run ahead of
-    // presentation times, as they do in a file that keeps both.
-    bool showsDecodingAhead(int streamIndex) const;
+    // Of the selected video stream.
+    const VideoLayout& getVideoLayout() const { return videoLayout_; }
 
     // Null at the end. A failure of the stream is thrown, until a rewind or seek has succeeded.
     PacketPtr read();
@@ -66,6 +65,10 @@ private:
     std::optional<double> readTimeAt(int streamIndex, int64_t position);
     void measureDurations();
     void measureReorderedVideo();
+    void findPackedVideo();
+    // Whether the stream's first packets, where they have been read already, show decoding times that run ahead of
+    // presentation times, as they do in a file that keeps both.
+    bool showsDecodingAhead(int streamIndex) const;
     bool isSelected(int streamIndex) const;
     bool isFormat(std::string_view name) const;
 
@@ -85,6 +88,7 @@ private:
     bool hasGuessedLengths_ = false; // the durations that FFmpeg gives are none
     double containerDuration_ = kUnknownDuration;
     PerTrack<double> measuredDurations_ = {kUnknownDuration, kUnknownDuration};
+    VideoLayout videoLayout_;
 
     std::vector<Fingerprint> firstPackets_;
     bool collectingFirstPackets_ = true;

@@ -154,8 +154,8 @@ std::unique_ptr<CTrack> CMediaOpener::openVideo(const TrackTiming& timing) {
     const AVRational codecAspect = stream.codecpar->sample_aspect_ratio;
     info_.outputSize = fitInto(size, request_.maxSize);
     info_.displaySize = getDisplaySize(size, codecAspect.num > 0 ? codecAspect : stream.sample_aspect_ratio);
-    auto track = std::make_unique<CVideoTrack>(request_.host, stream, timing, info_.outputSize,
-                                               demuxer_->showsDecodingAhead(stream.index));
+    auto track =
+        std::make_unique<CVideoTrack>(request_.host, stream, timing, info_.outputSize, demuxer_->getVideoLayout());
     log(IHostLog::kInformation,
         "CFFmpegVideo: video infos for %s\n\tsize: %dx%d\n\tframerate: %d/%d\n\tduration: %2.2f", size.width,
         size.height, info_.frameRate.num, info_.frameRate.den, info_.videoDuration);

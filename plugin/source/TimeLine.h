@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "plugin/source/Items.h"
 
@@ -35,6 +36,21 @@ struct TrackTiming {
     bool followsVideo = false;
     // A bare audio stream has only the times that FFmpeg counts, and it miscounts once the sample rate changes.
     bool hasOwnClock = true;
+};
+
+// How a video stream's packets stand for its pictures, where the file does not say when each is shown.
+struct VideoLayout {
+    // From `timestamp` on, in the stream's ticks, the encoder holds back `frames` pictures.
+    struct Holding {
+        int64_t timestamp = 0;
+        int frames = 0;
+    };
+
+    // The file has shown already that its packets' decoding times run ahead of their presentation.
+    bool decodesAhead = false;
+    // Some packets carry a picture and a B-frame, and a placeholder packet follows that holds none.
+    bool isPacked = false;
+    std::vector<Holding> holding; // in the order of time
 };
 
 PerTrack<TrackTiming> makeTimeLine(const std::optional<StreamSpan>& video, const std::optional<StreamSpan>& audio,
