@@ -1,7 +1,6 @@
 #include "plugin/source/CDemuxer.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "data/values/Scalars.h"
@@ -22,16 +21,23 @@ constexpr int64_t kSmallestPart = 4096;
 constexpr int kMaxReorderedPictures = 16;
 // The first video packets, among which a packed stream shows that it is one.
 constexpr int kPackingWindow = 48;
+// The empty slots of a packed stream that are looked at, and how many packets after one.
+constexpr int kExaminedSlots = 64;
+constexpr int kLongestRun = 8;
+constexpr int kBidirectional = 2;
 constexpr uint8_t kPictureStartCode[] = {0, 0, 1, 0xB6};
 
-// A packet of MPEG-4 video that holds more than one picture.
-bool isPacked(const AVPacket& packet) {
+// The coding types of the pictures in a packet of MPEG-4 video: 0 intra, 1 predicted, 2 bidirectional, 3 sprite.
+std::vector<int> getPictureTypes(const AVPacket& packet) {
+    std::vector<int> types;
     const uint8_t* const end = packet.data + packet.size;
-    const auto find = [&](const uint8_t* from) {
-        return std::search(from, end, std::begin(kPictureStartCode), std::end(kPictureStartCode));
-    };
-    const uint8_t* const first = find(packet.data);
-    return first != end && find(first + 1) != end;
+    for (const uint8_t* at = packet.data;
+         (at = std::search(at, end, std::begin(kPictureStartCode), std::end(kPictureStartCode))) != end;) {
+        at += std::size(kPictureStartCode);
+        if (at != end)
+            types.push_back(*at >> 6);
+    }
+    return types;
 }
 
 class ProbeOptions {
@@ -237,7 +243,7 @@ void CDemuxer::findPackedVideo() {
         if (packet->stream_index != stream.index)
             continue;
         keepsPresentationTimes |= packet->pts != AV_NOPTS_VALUE && packet->pts != packet->dts;
-        isPackedStream = isPacked(*packet);
+        isPackedStream = getPictureTypes(*packet).size() > 1;
         ++count;
     }
     rewind();
@@ -246,16 +252,48 @@ void CDemuxer::findPackedVideo() {
         return;
     const AVRational slot = av_inv_q(rate);
     const int count = avformat_index_get_entries_count(&stream);
-    int64_t firstSlot = 0;
-    for (int i = 0; i < count; ++i) {
+    int held = 0;
+    int examined = 0;
+    for (int i = 1; i < count && examined < kExaminedSlots; ++i) {
         const int64_t timestamp = avformat_index_get_entry(&stream, i)->timestamp;
-        const int64_t slotNumber = av_rescale_q_rnd(timestamp, stream.time_base, slot, AV_ROUND_NEAR_INF);
-        if (i == 0)
-            firstSlot = slotNumber;
-        const int frames = static_cast<int>(std::clamp<int64_t>(slotNumber - firstSlot - i, 0, INT_MAX));
-        if (frames != (videoLayout_.holding.empty() ? 0 : videoLayout_.holding.back().frames))
-            videoLayout_.holding.push_back({timestamp, frames});
+        const auto toSlot = [&](int64_t at) { return av_rescale_q_rnd(at, stream.time_base, slot, AV_ROUND_NEAR_INF); };
+        const int64_t empty = toSlot(timestamp) - toSlot(avformat_index_get_entry(&stream, i - 1)->timestamp) - 1;
+        if (empty <= 0)
+            continue;
+        ++examined;
+        // The encoder holds another picture back where it first puts one more B-frame in a row than before. Where it
+        // does not, the writer dropped a picture: the file shows the one before it for longer.
+        const int run = findLongestRun(stream.index, timestamp, held + static_cast<int>(std::min<int64_t>(empty, 4)));
+        const int added = static_cast<int>(std::clamp<int64_t>(run - held, 0, empty));
+        if (added > 0) {
+            held += added;
+            videoLayout_.holding.push_back({timestamp, held});
+        }
+        for (int64_t drop = added + 1; drop <= empty; ++drop) {
+            const int64_t dropped = toSlot(avformat_index_get_entry(&stream, i - 1)->timestamp) + drop;
+            videoLayout_.drops.push_back(av_rescale_q_rnd(dropped, slot, stream.time_base, AV_ROUND_NEAR_INF));
+        }
     }
+    rewind();
+}
+
+// Of B-frames, in the order of decoding, among the first packets from that time on.
+int CDemuxer::findLongestRun(int streamIndex, int64_t timestamp, int atLeast) {
+    int longest = 0;
+    int run = 0;
+    bool more = reposition(streamIndex, timestamp, AVSEEK_FLAG_ANY);
+    for (int packets = 0; more && packets < std::max(atLeast + 2, kLongestRun);) {
+        const PacketPtr packet = read();
+        more = packet != nullptr;
+        if (!more || packet->stream_index != streamIndex)
+            continue;
+        ++packets;
+        for (const int type : getPictureTypes(*packet)) {
+            run = type == kBidirectional ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
 }
 
 bool CDemuxer::isSelected(int streamIndex) const {

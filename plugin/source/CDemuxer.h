@@ -66,6 +66,7 @@ private:
     void measureDurations();
     void measureReorderedVideo();
     void findPackedVideo();
+    int findLongestRun(int streamIndex, int64_t timestamp, int atLeast);
     // Whether the stream's first packets, where they have been read already, show decoding times that run ahead of
     // presentation times, as they do in a file that keeps both.
     bool showsDecodingAhead(int streamIndex) const;

@@ -128,7 +128,14 @@ std::optional<double> CVideoTrack::getOwnTime(const AVFrame& frame) const {
     if (!pushedOut)
         return std::nullopt; // the end brought it out
     const int heldBack = decoder_->getReorderDelay() + getHeldBackFrames(frame.pkt_dts);
-    return *pushedOut - heldBack * frameDuration_;
+    return *pushedOut - (heldBack + countRecentDrops(frame.pkt_dts, heldBack)) * frameDuration_;
+}
+
+// A dropped picture moves those after it, not those that come out after it: these follow by up to `lag` frames.
+int CVideoTrack::countRecentDrops(int64_t timestamp, int lag) const {
+    const int64_t since = timestamp - std::llround(lag * frameDuration_ / av_q2d(timeBase_));
+    const auto first = std::ranges::lower_bound(layout_.drops, since);
+    return static_cast<int>(std::ranges::lower_bound(layout_.drops, timestamp) - first);
 }
 
 int CVideoTrack::getHeldBackFrames(int64_t timestamp) const {

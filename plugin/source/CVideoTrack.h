@@ -26,6 +26,7 @@ private:
     bool hasOnlyDecodingTimes() const { return layout_.isPacked || (lacksPresentationTimes_ && !decodesAhead_); }
     std::optional<double> getOwnTime(const AVFrame& frame) const;
     int getHeldBackFrames(int64_t timestamp) const;
+    int countRecentDrops(int64_t timestamp, int lag) const;
     double stamp(const AVFrame& frame);
     void putOut(const AVFrame& frame, double time);
 

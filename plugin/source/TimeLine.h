@@ -51,6 +51,8 @@ struct VideoLayout {
     // Some packets carry a picture and a B-frame, and a placeholder packet follows that holds none.
     bool isPacked = false;
     std::vector<Holding> holding; // in the order of time
+    // The slots of a packed stream that the writer left empty where it dropped a picture, in the stream's ticks.
+    std::vector<int64_t> drops;
 };
 
 PerTrack<TrackTiming> makeTimeLine(const std::optional<StreamSpan>& video, const std::optional<StreamSpan>& audio,

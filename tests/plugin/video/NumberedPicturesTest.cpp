@@ -75,8 +75,15 @@ Shown toShown(const RecordedPicture& picture) {
     return {readNumber(std::string_view(picture.bytes).substr(0, kWidth * kHeight)), std::lround(picture.time * 1000)};
 }
 
-Shown atItsTime(int number) {
-    return {number, std::lround(number * kFrameDuration * 1000)};
+// A picture comes at the time of its number; one that the file shows again, for the next frame.
+std::vector<Shown> timeByNumbers(const std::vector<int>& numbers) {
+    std::vector<Shown> shown;
+    for (const int number : numbers) {
+        const bool isAgain = !shown.empty() && shown.back().number == number;
+        shown.push_back(
+            {number, isAgain ? shown.back().milliseconds + 40 : std::lround(number * kFrameDuration * 1000)});
+    }
+    return shown;
 }
 
 struct Clip {
@@ -101,6 +108,11 @@ const Clip kClips[] = {
      kEncode + "-c:v libxvid -bf 1 x.avi && ffmpeg -v error -i x.avi" + kRepack + "packed_one_b_frame.avi"},
     {"packed_two_b_frames.avi",
      kEncode + "-c:v libxvid -bf 2 x.avi && ffmpeg -v error -i x.avi" + kRepack + "packed_two_b_frames.avi"},
+    // The writer drops a picture: the one before it is shown for longer.
+    {"xvid_dropped_picture.avi", kEncode + "-vf \"select='not(eq(n,100))'\" -fps_mode passthrough -c:v libxvid -bf 2 "
+                                           "xvid_dropped_picture.avi"},
+    {"dropped_picture_without_b_frames.avi", kEncode + "-vf \"select='not(eq(n,100))'\" -fps_mode passthrough "
+                                                       "-c:v libxvid -bf 0 dropped_picture_without_b_frames.avi"},
     // Copied with its decoding times for presentation times.
     {"xvid_two_b_frames.mp4",
      kEncode + "-c:v libxvid -bf 2 x.avi && ffmpeg -v error -i x.avi -c copy xvid_two_b_frames.mp4"},
@@ -135,9 +147,9 @@ protected:
     // What the first picture at or after that time is.
     std::vector<Shown> expectedAfter(double target, size_t count) const {
         std::vector<Shown> expected;
-        for (const int number : numbers) {
-            if (number * kFrameDuration >= target - 1e-6 && expected.size() < count)
-                expected.push_back(atItsTime(number));
+        for (const Shown& shown : timeByNumbers(numbers)) {
+            if (shown.milliseconds >= std::lround(target * 1000) && expected.size() < count)
+                expected.push_back(shown);
         }
         return expected;
     }
@@ -153,21 +165,24 @@ protected:
     std::vector<int> keyFrames;
 };
 
-// Every picture that ffmpeg shows, and no other but those that FFmpeg's decoder loses at the end of a packed stream.
+// Every picture that ffmpeg shows, in order, and no other but those that FFmpeg's decoder loses at the end of a packed
+// stream.
 TEST_P(NumberedPictures, EachPictureComesAtTheTimeOfItsNumber) {
     for (const bool threading : {false, true}) {
         SCOPED_TRACE(threading ? "threaded" : "unthreaded");
         host->threading = threading;
         const std::vector<Shown> shown = readShown(openSource(GetParam().name, kReadVideo));
-        std::vector<int> wrong;
-        std::vector<int> shownNumbers;
+        std::vector<int> shownNumbers(shown.size());
+        std::ranges::transform(shown, shownNumbers.begin(),
+                               [](const Shown& picture) { return picture.number.value_or(-1); });
+        EXPECT_THAT(shownNumbers, testing::WhenSorted(testing::ElementsAreArray(shownNumbers)));
+        const std::vector<Shown> expected = timeByNumbers(shownNumbers);
+        std::vector<Shown> wrong;
         for (size_t i = 0; i < shown.size(); ++i) {
-            const int number = shown[i].number.value_or(-1);
-            if (shown[i] != atItsTime(number) || (i > 0 && number <= shownNumbers.back()))
-                wrong.push_back(static_cast<int>(i));
-            shownNumbers.push_back(number);
+            if (shown[i] != expected[i])
+                wrong.push_back(shown[i]);
         }
-        EXPECT_THAT(wrong, testing::IsEmpty()) << testing::PrintToString(shown);
+        EXPECT_THAT(wrong, testing::IsEmpty());
         std::vector<int> missing;
         std::ranges::set_difference(numbers, shownNumbers, std::back_inserter(missing));
         EXPECT_THAT(missing, testing::IsEmpty());
