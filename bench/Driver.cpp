@@ -76,7 +76,7 @@ std::vector<Line> makeLines(const Settings& settings) {
           "1080p seek to 58 s, 2 s past a key frame"},
          1.2,
          {.kind = Seek, .files = {file("h264-1080p-60s.mp4")}, .seeks = {6, 30, 58}}},
-        {{"100 pictures YV12 to RGB at 1080p"}, 2, {.kind = Convert, .files = {film}, .count = 100}},
+        {{"100 pictures YV12 to RGB at 1080p"}, 1.05, {.kind = Convert, .files = {film}, .count = 100}},
     };
 }
 

@@ -18,6 +18,13 @@ enum ColorMatrix { kVideoRangeBT601, kFullRangeBT601, kFullRangeBT709, kFullRang
 bool convertYUV420ToRGB32(int width, int height, const uint8_t* luma, const uint8_t* chroma1, const uint8_t* chroma2,
                           uint32_t* output, int interleavedChroma, int matrix);
 
+// The forms of the conversion, which give the same bytes. The best that the processor has is chosen once.
+enum Instructions { kPlainInstructions, kSse2Instructions, kAvx2Instructions };
+Instructions getBestInstructions();
+bool convertYUV420ToRGB32With(Instructions instructions, int width, int height, const uint8_t* luma,
+                              const uint8_t* chroma1, const uint8_t* chroma2, uint32_t* output, int interleavedChroma,
+                              int matrix);
+
 inline bool convertYV12ToRGB32(int width, int height, const uint8_t* luma, const uint8_t* uPlane, const uint8_t* vPlane,
                                uint32_t* output) {
     return convertYUV420ToRGB32(width, height, luma, uPlane, vPlane, output, kSeparateChroma, kVideoRangeBT601);
