@@ -18,7 +18,8 @@ enum ColorMatrix { kVideoRangeBT601, kFullRangeBT601, kFullRangeBT709, kFullRang
 bool convertYUV420ToRGB32(int width, int height, const uint8_t* luma, const uint8_t* chroma1, const uint8_t* chroma2,
                           uint32_t* output, int interleavedChroma, int matrix);
 
-// The forms of the conversion, which give the same bytes. The best that the processor has is chosen once.
+// The forms of the conversion, which give the same bytes. The best that the processor has is chosen once; a form that
+// it lacks runs as that one.
 enum Instructions { kPlainInstructions, kSse2Instructions, kAvx2Instructions };
 Instructions getBestInstructions();
 bool convertYUV420ToRGB32With(Instructions instructions, int width, int height, const uint8_t* luma,
