@@ -73,6 +73,15 @@ bool areLengthsGuessed(AVDurationEstimationMethod method, std::span<AVStream* co
            });
 }
 
+// FFmpeg shortens the lengths of an AVI file that ends before its header says by the share of the bytes that are
+// missing, which says little of the pictures that are there; the count of pictures in the header stays.
+bool isCutOff(std::span<AVStream* const> streams) {
+    return std::ranges::any_of(streams, [](const AVStream* stream) {
+        return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && stream->nb_frames > 0 &&
+               stream->duration != AV_NOPTS_VALUE && stream->duration < stream->nb_frames;
+    });
+}
+
 int64_t toTimestamp(double time, AVRational timeBase) {
     constexpr double kLimit = 0x1p61; // leaves FFmpeg room to add
     return std::llround(std::clamp(time * timeBase.den / timeBase.num, -kLimit, kLimit));
@@ -83,6 +92,8 @@ int64_t toTimestamp(double time, AVRational timeBase) {
 CDemuxer::CDemuxer(P<ISeekableInStream> stream) : stream_(std::move(stream)) {
     open();
     durationSource_ = toDurationSource((*container_)->duration_estimation_method);
+    if (isFormat("avi") && isCutOff(getStreams()))
+        durationSource_ = DurationSource::Measured;
     hasGuessedLengths_ = areLengthsGuessed((*container_)->duration_estimation_method, getStreams());
     if ((*container_)->duration != AV_NOPTS_VALUE && !hasGuessedLengths_)
         containerDuration_ = toSeconds((*container_)->duration, {1, AV_TIME_BASE});

@@ -113,6 +113,14 @@ const Clip kClips[] = {
                                            "xvid_dropped_picture.avi"},
     {"dropped_picture_without_b_frames.avi", kEncode + "-vf \"select='not(eq(n,100))'\" -fps_mode passthrough "
                                                        "-c:v libxvid -bf 0 dropped_picture_without_b_frames.avi"},
+    // Cut off before its index, as when the writer stopped: FFmpeg shortens the length by the bytes that are missing,
+    // and knows of no empty slot before it comes to it.
+    {"cut_off.avi", kEncode +
+                        "-c:v libxvid -bf 2 x.avi && head -c $(grep -obUa idx1 x.avi | tail -1 | cut -d: -f1) x.avi "
+                        ">cut_off.avi"},
+    {"cut_off_without_b_frames.avi", kEncode +
+                                         "-c:v libxvid -bf 0 x.avi && head -c $(grep -obUa idx1 x.avi | tail -1 | "
+                                         "cut -d: -f1) x.avi >cut_off_without_b_frames.avi"},
     // Copied with its decoding times for presentation times.
     {"xvid_two_b_frames.mp4",
      kEncode + "-c:v libxvid -bf 2 x.avi && ffmpeg -v error -i x.avi -c copy xvid_two_b_frames.mp4"},
