@@ -55,6 +55,17 @@ private:
     const ScratchFolder scratch_;
 };
 
+// Changing a value to one that the drive has no room for fails as a full disk.
+void expectFullDisk(IValueStore& store, const String& changed) {
+    try {
+        store.setString("changed", changed);
+        store.flush();
+        ADD_FAILURE() << "the drive had room";
+    } catch (const CError& error) {
+        EXPECT_EQ(error.getDescription(), win32::getSystemErrorText(ERROR_DISK_FULL));
+    }
+}
+
 TEST(FullDisk, AStoreWhoseWriteFailsOpensWithEveryValueItHad) {
     const SmallDrive drive;
     ULARGE_INTEGER total = {};
@@ -66,13 +77,7 @@ TEST(FullDisk, AStoreWhoseWriteFailsOpensWithEveryValueItHad) {
         const auto store = kind.open(SmallDrive::uri(kind.file));
         fillStore(*store);
         drive.fill();
-        try {
-            store->setString("changed", large);
-            store->flush();
-            ADD_FAILURE() << "the drive had room";
-        } catch (const CError& error) {
-            EXPECT_EQ(error.getDescription(), win32::getSystemErrorText(ERROR_DISK_FULL));
-        }
+        expectFullDisk(*store, large);
         EXPECT_THAT(SmallDrive::list(), ElementsAre("filler", kind.file));
         expectFileFilled(kind, SmallDrive::uri(kind.file), "changed");
 
@@ -116,13 +121,7 @@ TEST(FullDisk, EveryNameOfAFileThatIsWrittenInPlaceKeepsItsSettings) {
 
             const auto store = kind.open(other);
             drive.fill();
-            try {
-                store->setString("changed", large);
-                store->flush();
-                ADD_FAILURE() << "the drive had room";
-            } catch (const CError& error) {
-                EXPECT_EQ(error.getDescription(), win32::getSystemErrorText(ERROR_DISK_FULL));
-            }
+            expectFullDisk(*store, large);
             for (const P<IURI>& name : {SmallDrive::uri(kind.file), other})
                 expectFileFilled(kind, name, "changed");
             using Names = std::vector<std::string>;
