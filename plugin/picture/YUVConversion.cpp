@@ -61,62 +61,41 @@ int convertPlain(const RowPair& rows, const Factors& factors, int from) {
 // The vector forms work out 16-bit lanes in 16.16 fixed point. Keeping the halves apart makes the sums exact without
 // widening to 32-bit lanes, which would halve the speed. Even and odd pixels are worked out apart, so that each lines
 // up with its block's chroma, and packing clamps. AVX2 does in each of its two halves what SSE2 does in its register.
+//
+// The arithmetic is the same for both and is written once, in YUVLanes.inl, which each form includes after the few
+// instructions that differ between them: the high half of a product, the packing of sums into pixels in order, the
+// reading of chroma and the writing of pixels. A template cannot serve both, as the AVX2 form's functions must each
+// carry its target.
 namespace sse2 {
 
+// Every processor that the builds run on has SSE2.
+#define ZEL2_LANES_TARGET
+#define ZEL2_LANES [[gnu::always_inline]] inline
+
 constexpr int kRunWidth = 16;
+using Words = uint16_t __attribute__((vector_size(16)));
+using SignedWords = int16_t __attribute__((vector_size(16)));
 
-struct Fixed {
-    __m128i whole;
-    __m128i fraction;
-};
-
-inline Fixed multiply(__m128i samples, int16_t factor) {
-    const __m128i scaled = _mm_slli_epi16(samples, 16 - kFractionBits);
-    const __m128i factors = _mm_set1_epi16(factor);
-    return {_mm_mulhi_epi16(scaled, factors), _mm_mullo_epi16(scaled, factors)};
+ZEL2_LANES Words multiplyHigh(Words a, Words b) {
+    return (Words)_mm_mulhi_epi16((__m128i)a, (__m128i)b);
 }
 
-// Fractions carry when a > 0xFFFF - b. SSE2 compares only signed numbers, so both sides have their top bit flipped.
-inline __m128i wholeOfSum(Fixed a, Fixed b) {
-    const __m128i minusCarry = _mm_cmpgt_epi16(_mm_xor_si128(a.fraction, _mm_set1_epi16(INT16_MIN)),
-                                               _mm_xor_si128(b.fraction, _mm_set1_epi16(INT16_MAX)));
-    return _mm_sub_epi16(_mm_add_epi16(a.whole, b.whole), minusCarry);
+// The clamped sums of even and of odd pixels as bytes, in the pixels' order.
+ZEL2_LANES __m128i pixelsOf(Words evenSums, Words oddSums) {
+    const __m128i halves = _mm_packus_epi16((__m128i)evenSums, (__m128i)oddSums);
+    return _mm_unpacklo_epi8(halves, _mm_srli_si128(halves, 8));
 }
 
-inline Fixed add(Fixed a, Fixed b) {
-    return {wholeOfSum(a, b), _mm_add_epi16(a.fraction, b.fraction)};
-}
-
-inline __m128i load(const uint8_t* bytes) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
-
-inline __m128i loadHalf(const uint8_t* bytes) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
-}
-
-inline __m128i evenBytesMinus(__m128i bytes, int16_t offset) {
-    return _mm_sub_epi16(_mm_and_si128(bytes, _mm_set1_epi16(0xFF)), _mm_set1_epi16(offset));
-}
-
-inline __m128i oddBytesMinus(__m128i bytes, int16_t offset) {
-    return _mm_sub_epi16(_mm_srli_epi16(bytes, 8), _mm_set1_epi16(offset));
-}
-
-// What the chroma of eight blocks adds to each colour.
-struct ChromaTerms {
-    Fixed blue, green, red;
-};
-
-inline ChromaTerms termsOf(__m128i pairs, const Factors& factors) {
-    const __m128i u = evenBytesMinus(pairs, kChromaOffset);
-    const __m128i v = oddBytesMinus(pairs, kChromaOffset);
-    return {multiply(u, factors.uToBlue), add(multiply(u, factors.uToGreen), multiply(v, factors.vToGreen)),
-            multiply(v, factors.vToRed)};
+// The U and V of eight blocks, alternating.
+ZEL2_LANES Words loadChroma(const RowPair& rows, int block) {
+    if (rows.chromaStep == 2)
+        return (Words)_mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.u + block));
+    return (Words)_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.u + block)),
+                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rows.v + block)));
 }
 
 template <bool kStreams>
-inline void store(uint32_t* pixels, __m128i value) {
+ZEL2_LANES void store(uint32_t* pixels, __m128i value) {
     if constexpr (kStreams)
         _mm_stream_si128(reinterpret_cast<__m128i*>(pixels), value);
     else
@@ -124,42 +103,20 @@ inline void store(uint32_t* pixels, __m128i value) {
 }
 
 template <bool kStreams>
-[[gnu::always_inline]] inline void convertRun(const uint8_t* luma, const ChromaTerms& chroma, const Factors& factors,
-                                              uint32_t* output) {
-    const __m128i samples = load(luma);
-    const Fixed even = multiply(evenBytesMinus(samples, factors.lumaOffset), factors.luma);
-    const Fixed odd = multiply(oddBytesMinus(samples, factors.lumaOffset), factors.luma);
-    const auto channel = [&](Fixed term) {
-        const __m128i halves = _mm_packus_epi16(wholeOfSum(even, term), wholeOfSum(odd, term));
-        return _mm_unpacklo_epi8(halves, _mm_srli_si128(halves, 8));
-    };
-    const __m128i blue = channel(chroma.blue);
-    const __m128i green = channel(chroma.green);
-    const __m128i red = channel(chroma.red);
+ZEL2_LANES void storePixels(uint32_t* output, __m128i blue, __m128i green, __m128i red) {
     const __m128i alpha = _mm_set1_epi8(-1);
-
-    const auto storeEight = [](uint32_t* pixels, __m128i blueGreen, __m128i redAlpha) {
-        store<kStreams>(pixels, _mm_unpacklo_epi16(blueGreen, redAlpha));
-        store<kStreams>(pixels + 4, _mm_unpackhi_epi16(blueGreen, redAlpha));
-    };
-    storeEight(output, _mm_unpacklo_epi8(blue, green), _mm_unpacklo_epi8(red, alpha));
-    storeEight(output + 8, _mm_unpackhi_epi8(blue, green), _mm_unpackhi_epi8(red, alpha));
-}
-
-template <bool kStreams>
-int convertRuns(const RowPair& rows, const Factors& factors, int from) {
-    int x = from;
-    for (; x + kRunWidth <= rows.width; x += kRunWidth) {
-        const int block = x / 2 * rows.chromaStep;
-        const __m128i pairs = rows.chromaStep == 2
-                                  ? load(rows.u + block)
-                                  : _mm_unpacklo_epi8(loadHalf(rows.u + block), loadHalf(rows.v + block));
-        const ChromaTerms terms = termsOf(pairs, factors);
-        convertRun<kStreams>(rows.luma[0] + x, terms, factors, rows.output[0] + x);
-        convertRun<kStreams>(rows.luma[1] + x, terms, factors, rows.output[1] + x);
+    const __m128i blueGreen[] = {_mm_unpacklo_epi8(blue, green), _mm_unpackhi_epi8(blue, green)};
+    const __m128i redAlpha[] = {_mm_unpacklo_epi8(red, alpha), _mm_unpackhi_epi8(red, alpha)};
+    for (int half = 0; half < 2; ++half) {
+        store<kStreams>(output + 8 * half, _mm_unpacklo_epi16(blueGreen[half], redAlpha[half]));
+        store<kStreams>(output + 8 * half + 4, _mm_unpackhi_epi16(blueGreen[half], redAlpha[half]));
     }
-    return x;
 }
+
+#include "plugin/picture/YUVLanes.inl"
+
+#undef ZEL2_LANES
+#undef ZEL2_LANES_TARGET
 
 int convert(const RowPair& rows, const Factors& factors) {
     const int done = rows.streams ? convertRuns<true>(rows, factors, 0) : convertRuns<false>(rows, factors, 0);
@@ -170,78 +127,43 @@ int convert(const RowPair& rows, const Factors& factors) {
 
 namespace avx2 {
 
-#define ZEL2_AVX2 [[gnu::target("avx2"), gnu::always_inline]] inline
+#define ZEL2_LANES_TARGET [[gnu::target("avx2")]]
+#define ZEL2_LANES [[gnu::target("avx2"), gnu::always_inline]] inline
 
 constexpr int kRunWidth = 32;
+using Words = uint16_t __attribute__((vector_size(32)));
+using SignedWords = int16_t __attribute__((vector_size(32)));
 
-struct Fixed {
-    __m256i whole;
-    __m256i fraction;
-};
-
-ZEL2_AVX2 Fixed multiply(__m256i samples, int16_t factor) {
-    const __m256i scaled = _mm256_slli_epi16(samples, 16 - kFractionBits);
-    const __m256i factors = _mm256_set1_epi16(factor);
-    return {_mm256_mulhi_epi16(scaled, factors), _mm256_mullo_epi16(scaled, factors)};
+ZEL2_LANES Words multiplyHigh(Words a, Words b) {
+    return (Words)_mm256_mulhi_epi16((__m256i)a, (__m256i)b);
 }
 
-ZEL2_AVX2 __m256i wholeOfSum(Fixed a, Fixed b) {
-    const __m256i minusCarry = _mm256_cmpgt_epi16(_mm256_xor_si256(a.fraction, _mm256_set1_epi16(INT16_MIN)),
-                                                  _mm256_xor_si256(b.fraction, _mm256_set1_epi16(INT16_MAX)));
-    return _mm256_sub_epi16(_mm256_add_epi16(a.whole, b.whole), minusCarry);
+// Each half holds 16 pixels in order; the first half's go first.
+ZEL2_LANES __m256i pixelsOf(Words evenSums, Words oddSums) {
+    const __m256i halves = _mm256_packus_epi16((__m256i)evenSums, (__m256i)oddSums);
+    return _mm256_unpacklo_epi8(halves, _mm256_srli_si256(halves, 8));
 }
 
-ZEL2_AVX2 Fixed add(Fixed a, Fixed b) {
-    return {wholeOfSum(a, b), _mm256_add_epi16(a.fraction, b.fraction)};
-}
-
-ZEL2_AVX2 __m256i load(const uint8_t* bytes) {
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
-}
-
-ZEL2_AVX2 __m256i evenBytesMinus(__m256i bytes, int16_t offset) {
-    return _mm256_sub_epi16(_mm256_and_si256(bytes, _mm256_set1_epi16(0xFF)), _mm256_set1_epi16(offset));
-}
-
-ZEL2_AVX2 __m256i oddBytesMinus(__m256i bytes, int16_t offset) {
-    return _mm256_sub_epi16(_mm256_srli_epi16(bytes, 8), _mm256_set1_epi16(offset));
-}
-
-struct ChromaTerms {
-    Fixed blue, green, red;
-};
-
-ZEL2_AVX2 ChromaTerms termsOf(__m256i pairs, const Factors& factors) {
-    const __m256i u = evenBytesMinus(pairs, kChromaOffset);
-    const __m256i v = oddBytesMinus(pairs, kChromaOffset);
-    return {multiply(u, factors.uToBlue), add(multiply(u, factors.uToGreen), multiply(v, factors.vToGreen)),
-            multiply(v, factors.vToRed)};
+// The U and V of 16 blocks, alternating, the first eight in the first half.
+ZEL2_LANES Words loadChroma(const RowPair& rows, int block) {
+    if (rows.chromaStep == 2)
+        return (Words)_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows.u + block));
+    const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.u + block));
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.v + block));
+    return (Words)_mm256_set_m128i(_mm_unpackhi_epi8(u, v), _mm_unpacklo_epi8(u, v));
 }
 
 template <bool kStreams>
-ZEL2_AVX2 void store(uint32_t* pixels, __m256i value) {
+ZEL2_LANES void store(uint32_t* pixels, __m256i value) {
     if constexpr (kStreams)
         _mm256_stream_si256(reinterpret_cast<__m256i*>(pixels), value);
     else
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels), value);
 }
 
-ZEL2_AVX2 __m256i channel(Fixed even, Fixed odd, Fixed term) {
-    const __m256i halves = _mm256_packus_epi16(wholeOfSum(even, term), wholeOfSum(odd, term));
-    return _mm256_unpacklo_epi8(halves, _mm256_srli_si256(halves, 8));
-}
-
-// Each half holds 16 pixels in order; the first half's go first.
 template <bool kStreams>
-ZEL2_AVX2 void convertRun(const uint8_t* luma, const ChromaTerms& chroma, const Factors& factors, uint32_t* output) {
-    const __m256i samples = load(luma);
-    const Fixed even = multiply(evenBytesMinus(samples, factors.lumaOffset), factors.luma);
-    const Fixed odd = multiply(oddBytesMinus(samples, factors.lumaOffset), factors.luma);
-    const __m256i blue = channel(even, odd, chroma.blue);
-    const __m256i green = channel(even, odd, chroma.green);
-    const __m256i red = channel(even, odd, chroma.red);
+ZEL2_LANES void storePixels(uint32_t* output, __m256i blue, __m256i green, __m256i red) {
     const __m256i alpha = _mm256_set1_epi8(-1);
-
     const __m256i blueGreenLow = _mm256_unpacklo_epi8(blue, green);
     const __m256i redAlphaLow = _mm256_unpacklo_epi8(red, alpha);
     const __m256i blueGreenHigh = _mm256_unpackhi_epi8(blue, green);
@@ -256,34 +178,17 @@ ZEL2_AVX2 void convertRun(const uint8_t* luma, const ChromaTerms& chroma, const 
     store<kStreams>(output + 24, _mm256_permute2x128_si256(third, fourth, 0x31));
 }
 
-template <bool kStreams>
-[[gnu::target("avx2")]] int convertRuns(const RowPair& rows, const Factors& factors) {
-    int x = 0;
-    for (; x + kRunWidth <= rows.width; x += kRunWidth) {
-        const int block = x / 2 * rows.chromaStep;
-        __m256i pairs;
-        if (rows.chromaStep == 2) {
-            pairs = load(rows.u + block);
-        } else {
-            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.u + block));
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows.v + block));
-            pairs = _mm256_set_m128i(_mm_unpackhi_epi8(u, v), _mm_unpacklo_epi8(u, v));
-        }
-        const ChromaTerms terms = termsOf(pairs, factors);
-        convertRun<kStreams>(rows.luma[0] + x, terms, factors, rows.output[0] + x);
-        convertRun<kStreams>(rows.luma[1] + x, terms, factors, rows.output[1] + x);
-    }
-    return x;
-}
+#include "plugin/picture/YUVLanes.inl"
 
-#undef ZEL2_AVX2
+#undef ZEL2_LANES
+#undef ZEL2_LANES_TARGET
 
 // Streaming takes whole lines of the cache; a row whose output does not begin on one is written as usual.
 int convert(const RowPair& rows, const Factors& factors) {
     const bool streams =
         rows.streams &&
         (reinterpret_cast<uintptr_t>(rows.output[0]) | reinterpret_cast<uintptr_t>(rows.output[1])) % 32 == 0;
-    const int done = streams ? convertRuns<true>(rows, factors) : convertRuns<false>(rows, factors);
+    const int done = streams ? convertRuns<true>(rows, factors, 0) : convertRuns<false>(rows, factors, 0);
     return convertPlain(rows, factors, sse2::convertRuns<false>(rows, factors, done));
 }
 
